@@ -1,0 +1,20 @@
+// Quillmark's own start sequence, ended as soon as the main window is shown and its first
+// activation (the catalogue read) has run.
+
+#include "ExitWhenShown.h"
+#include "app/Main.h"
+#include "platform/Identity.h"
+#include "sheet/QMKpanel.h"
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    SetApplicationIdentity();
+    TMainForm form;
+    form.show();
+    exitWhenShown(form, [&form] {
+        if (form.StartupPending)
+            form.FormActivate();  // a bare X server may never activate it
+        return !form.StartupPending && form.QuillmarkPanel->page().LayoutCount() > 0;
+    });
+    return application.exec();
+}
