@@ -2,6 +2,7 @@
 # make test: install what is missing, build, check formatting, run every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# CI=true (set by .ci/run) turns warnings into errors.
 WERROR := $(if $(CI),ON,OFF)
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 

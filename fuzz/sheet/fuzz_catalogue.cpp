@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     for (const TLabelLayoutRecord &layout : page.LayoutCatalogue())
-        if (layout.labelCount() < 1 || layout.labelCount() > PageModel::MaxLabels)
+        if (layout.labelCount() < 1 || layout.labelCount() > PageModel::kMaxLabels)
             std::abort();
 
     QBuffer out;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     if (page.LayoutCount() > 0) {
         page.ApplyLayout(page.LayoutCatalogue().last().Description, false);
-        if (page.LabelsPerPage() < 1 || page.LabelsPerPage() > PageModel::MaxLabels)
+        if (page.LabelsPerPage() < 1 || page.LabelsPerPage() > PageModel::kMaxLabels)
             std::abort();
     }
     return 0;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();  // a failed load must leave the page as it was
         return 0;
     }
-    if (page.LabelsPerPage() < 1 || page.LabelsPerPage() > PageModel::MaxLabels)
+    if (page.LabelsPerPage() < 1 || page.LabelsPerPage() > PageModel::kMaxLabels)
         std::abort();
     const QByteArray first = saved(page);
     PageModel again;

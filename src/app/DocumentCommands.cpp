@@ -66,7 +66,7 @@ void TMainForm::keepDeclinedChanges() {
 }
 
 std::optional<QByteArray> TMainForm::chooseLayoutForPage() {
-    const std::optional<QByteArray> name = ChooseLayout(this, *QuillmarkPanel);
+    const std::optional<QByteArray> name = chooseLayout(this, *QuillmarkPanel);
     if (!name || !CheckSaveNeeded())
         return std::nullopt;
     BusyCursorOn();

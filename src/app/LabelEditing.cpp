@@ -13,17 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace {
-// Sets a flag for the lifetime of a scope, so every way out of a handler resets it.
-struct FlagGuard {
-    explicit FlagGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = false; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-    bool &m_flag;
-};
-
 QRgb colorFromPreference(int value) {
     // Stored with red in the lowest byte, then green, then blue.
     return qRgb(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
@@ -117,7 +109,8 @@ void TMainForm::repaintPanel() {
 void TMainForm::WPRichText1Change() {
     if (!ChangeTrackingOn || InChangeHandler || !EditorOpen)
         return;
-    FlagGuard guard(InChangeHandler);
+    // Every way out of the handler resets the flag.
+    const QScopedValueRollback guard(InChangeHandler, true);
     if (!CurrentLabelStorage)
         return;
     if (!WPRichText1->TextFits() && growsBeyondStored()) {
@@ -175,7 +168,7 @@ void TMainForm::SetDefaultFontNow() {
         attributes.style |= TextAttributes::Strikeout;
     attributes.colorNumber = 0;
     const QRgb wanted = colorFromPreference(DefaultFontColor);
-    for (int n = TWPRichText::ColorTableSize - 1; n >= 0; --n) {
+    for (int n = TWPRichText::kColorTableSize - 1; n >= 0; --n) {
         if (TWPRichText::ColorTableEntry(n).rgb() == wanted) {
             attributes.colorNumber = n;
             break;

@@ -1,8 +1,8 @@
 #include "app/Main.h"
 
+#include "app/AboutBox.h"
 #include "app/Hints.h"
 #include "app/Icons.h"
-#include "platform/AboutBox.h"
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"

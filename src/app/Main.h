@@ -186,5 +186,5 @@ private:
     std::optional<QByteArray> chooseLayoutForPage();
     bool m_closing = false;
     bool m_activationRunning = false;
-    QElapsedTimer m_sinceStartupReport;  // since the start-up error was last reported
+    std::optional<qint64> m_startupReportAtMs;  // when the start-up error was last reported
 };

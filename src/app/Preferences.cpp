@@ -9,17 +9,17 @@ const QString zooming = QStringLiteral("Zooming");
 const QString defaultFont = QStringLiteral("Default Font");
 const QString printer = QStringLiteral("Printer");
 const QString hints = QStringLiteral("Hints");
-constexpr int maxFaceLength = 255;
+constexpr int kMaxFaceLength = 255;
 }  // namespace
 
 void LoadPreferences(Preferences &p) {
     const ProfileFile ini(IniFileName());
     p.ZoomMain = ini.readInteger(zooming, QStringLiteral("Main"), 100);
     p.ZoomProp = ini.readInteger(zooming, QStringLiteral("Prop"), 30);
-    TopMarginNudge = ini.readInteger(printer, QStringLiteral("TopMarginNudge"), 0);
-    LeftMarginNudge = ini.readInteger(printer, QStringLiteral("LeftMarginNudge"), 0);
-    VerticalSpacing = ini.readInteger(printer, QStringLiteral("VerticalSpacing"), 0);
-    HorizontalSpacing = ini.readInteger(printer, QStringLiteral("HorizontalSpacing"), 0);
+    GlobalPrintOffsets.TopMarginNudge = ini.readInteger(printer, QStringLiteral("TopMarginNudge"), 0);
+    GlobalPrintOffsets.LeftMarginNudge = ini.readInteger(printer, QStringLiteral("LeftMarginNudge"), 0);
+    GlobalPrintOffsets.VerticalSpacing = ini.readInteger(printer, QStringLiteral("VerticalSpacing"), 0);
+    GlobalPrintOffsets.HorizontalSpacing = ini.readInteger(printer, QStringLiteral("HorizontalSpacing"), 0);
     p.DefaultFontName = ini.readString(defaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
     p.DefaultFontSize = ini.readInteger(defaultFont, QStringLiteral("Size"), 10);
     p.DefaultFontBold = ini.readBool(defaultFont, QStringLiteral("Bold"), false);
@@ -49,10 +49,10 @@ void SavePreferences(Preferences &p, const QFont &font, const QColor &color) {
     ini.writeBool(defaultFont, QStringLiteral("Underline"), p.DefaultFontUnderline);
     ini.writeBool(defaultFont, QStringLiteral("Strikeout"), p.DefaultFontStrikeout);
     ini.writeInteger(defaultFont, QStringLiteral("Color"), p.DefaultFontColor);
-    ini.writeInteger(printer, QStringLiteral("TopMarginNudge"), TopMarginNudge);
-    ini.writeInteger(printer, QStringLiteral("LeftMarginNudge"), LeftMarginNudge);
-    ini.writeInteger(printer, QStringLiteral("VerticalSpacing"), VerticalSpacing);
-    ini.writeInteger(printer, QStringLiteral("HorizontalSpacing"), HorizontalSpacing);
+    ini.writeInteger(printer, QStringLiteral("TopMarginNudge"), GlobalPrintOffsets.TopMarginNudge);
+    ini.writeInteger(printer, QStringLiteral("LeftMarginNudge"), GlobalPrintOffsets.LeftMarginNudge);
+    ini.writeInteger(printer, QStringLiteral("VerticalSpacing"), GlobalPrintOffsets.VerticalSpacing);
+    ini.writeInteger(printer, QStringLiteral("HorizontalSpacing"), GlobalPrintOffsets.HorizontalSpacing);
     ini.writeBool(hints, QStringLiteral("On"), p.ShowHints);
 }
 
@@ -61,7 +61,7 @@ void SavePreferences(Preferences &p, const TFontDialog &dialog) {
 }
 
 QFont DefaultFont(const Preferences &p) {
-    QFont font(p.DefaultFontName.left(maxFaceLength));
+    QFont font(p.DefaultFontName.left(kMaxFaceLength));
     if (p.DefaultFontSize > 0)
         font.setPointSize(p.DefaultFontSize);
     font.setBold(p.DefaultFontBold);
@@ -71,16 +71,16 @@ QFont DefaultFont(const Preferences &p) {
     return font;
 }
 
-QColor DefaultFontColour(const Preferences &p) {
-    return ColorFromWindows(p.DefaultFontColor);
+QColor defaultFontColor(const Preferences &p) {
+    return colorFromWindows(p.DefaultFontColor);
 }
 
 void ApplyDefaultFont(const Preferences &p, TFontDialog &dialog) {
     dialog.setCurrentFont(DefaultFont(p));
-    dialog.setColor(DefaultFontColour(p));
+    dialog.setColor(defaultFontColor(p));
 }
 
-QColor ColorFromWindows(int value) {
+QColor colorFromWindows(int value) {
     const quint32 bits = quint32(value);
     return QColor(int(bits & 0xff), int((bits >> 8) & 0xff), int((bits >> 16) & 0xff));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The user's settings in the ini file (IniFileName): magnification, the default editor font and
-// whether hints show, plus the four print offsets, which are globals (platform/PrintOffsets.h).
+// whether hints show, plus the four print offsets in force (GlobalPrintOffsets, platform/PrintOffsets.h).
 //
 // Sections and keys, each read and written on its own; a missing or unreadable value gives its
 // default:
@@ -43,10 +43,10 @@ void SavePreferences(Preferences &preferences, const TFontDialog &dialog);
 
 // The default font as a font object (face cut to 255 characters) and a colour.
 QFont DefaultFont(const Preferences &preferences);
-QColor DefaultFontColour(const Preferences &preferences);
+QColor defaultFontColor(const Preferences &preferences);
 // Puts the default font and colour into the dialog, so it opens with them.
 void ApplyDefaultFont(const Preferences &preferences, TFontDialog &dialog);
 
 // Windows colour value (0x00BBGGRR) to and from a colour; the top byte is ignored.
-QColor ColorFromWindows(int value);
+QColor colorFromWindows(int value);
 int ColorToWindows(const QColor &color);

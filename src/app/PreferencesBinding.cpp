@@ -65,7 +65,7 @@ void TMainForm::SavePreferences() {
     if (DefaultFontdialog)
         ::SavePreferences(p, *DefaultFontdialog);
     else
-        ::SavePreferences(p, DefaultFont(p), DefaultFontColour(p));
+        ::SavePreferences(p, DefaultFont(p), defaultFontColor(p));
 }
 
 void TMainForm::DefaultEditorFont1Click() {

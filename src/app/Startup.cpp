@@ -4,6 +4,7 @@
 
 #include "app/Hints.h"
 #include "app/Icons.h"
+#include "platform/Clock.h"
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
@@ -84,7 +85,7 @@ bool TMainForm::event(QEvent *event) {
 void TMainForm::FormActivate() {
     if (!StartupPending || m_activationRunning || m_closing)
         return;
-    if (m_sinceStartupReport.isValid() && m_sinceStartupReport.elapsed() < kReportSettleMs)
+    if (m_startupReportAtMs && monotonicMs() - *m_startupReportAtMs < kReportSettleMs)
         return;
     m_activationRunning = true;
     try {
@@ -92,7 +93,7 @@ void TMainForm::FormActivate() {
     } catch (const std::exception &error) {
         reportError(error);
         QApplication::processEvents();
-        m_sinceStartupReport.start();
+        m_startupReportAtMs = monotonicMs();
         m_activationRunning = false;
         return;
     }

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int minimumPoints = 1, maximumPoints = 1638;  // points
+constexpr int kMinimumPoints = 1, maximumPoints = 1638;  // points
 
 QIcon swatch(const QColor &color) {
     QPixmap pixmap(16, 12);
@@ -40,7 +40,7 @@ TFontDialog::TFontDialog(QWidget *parent) : QDialog(parent) {
     m_face = new QFontComboBox;
     m_size = new QComboBox;
     m_size->setEditable(true);
-    m_size->setValidator(new QIntValidator(minimumPoints, maximumPoints, m_size));
+    m_size->setValidator(new QIntValidator(kMinimumPoints, maximumPoints, m_size));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         m_size->addItem(QString::number(size));
     m_bold = new QCheckBox(QStringLiteral("&Bold"));
@@ -97,7 +97,7 @@ void TFontDialog::setCurrentFont(const QFont &font) {
     }
     m_family = family;
     const int points = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    m_size->setCurrentText(QString::number(qBound(minimumPoints, points > 0 ? points : 10, maximumPoints)));
+    m_size->setCurrentText(QString::number(qBound(kMinimumPoints, points > 0 ? points : 10, maximumPoints)));
     m_bold->setChecked(font.bold());
     m_italic->setChecked(font.italic());
     m_underline->setChecked(font.underline());
@@ -109,7 +109,7 @@ QFont TFontDialog::currentFont() const {
     QFont font(m_family);
     bool ok = false;
     const int size = m_size->currentText().toInt(&ok);
-    font.setPointSize(ok ? qBound(minimumPoints, size, maximumPoints) : 10);
+    font.setPointSize(ok ? qBound(kMinimumPoints, size, maximumPoints) : 10);
     font.setBold(m_bold->isChecked());
     font.setItalic(m_italic->isChecked());
     font.setUnderline(m_underline->isChecked());

@@ -12,12 +12,12 @@ bool HelpFile::load(const QString &path, QString *error) {
             QStringLiteral("The help file %1 could not be found.").arg(QFileInfo(path).absoluteFilePath());
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
         *error =
             QStringLiteral("The help file %1 could not be read.").arg(QFileInfo(path).absoluteFilePath());
         return false;
     }
-    if (!parse(QString::fromUtf8(file.read(maxFileSize)))) {
+    if (!parse(QString::fromUtf8(file.read(kMaxFileSize)))) {
         *error = QStringLiteral("The file %1 is not a help file of this program.")
                      .arg(QFileInfo(path).absoluteFilePath());
         return false;
@@ -42,7 +42,7 @@ bool HelpFile::parse(const QString &text) {
             line.chop(1);
         at = end + 1;
         if (line.startsWith(topicTag)) {
-            if (m_topics.size() >= maxTopics)
+            if (m_topics.size() >= kMaxTopics)
                 break;
             const QStringList fields = line.mid(topicTag.size()).toString().split(u'|');
             HelpTopic topic;

@@ -23,8 +23,8 @@ struct HelpTopic {
 
 class HelpFile {
 public:
-    static constexpr qint64 maxFileSize = 16 * 1024 * 1024;
-    static constexpr int maxTopics = 10000;
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+    static constexpr int kMaxTopics = 10000;
 
     // False with a message for the user when the file is missing, too large or not a help file.
     bool load(const QString &path, QString *error);

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TopicRole = Qt::UserRole + 1;
+constexpr int kTopicRole = Qt::UserRole + 1;
 }
 
 HelpViewer *HelpViewer::instance() {
@@ -79,9 +79,9 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window) {
     });
     connect(m_back, &QToolButton::clicked, this, &HelpViewer::goBack);
     connect(m_contents, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { display(item->data(TopicRole).toString(), true); });
+            [this](QListWidgetItem *item) { display(item->data(kTopicRole).toString(), true); });
     connect(m_contents, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { display(item->data(TopicRole).toString(), true); });
+            [this](QListWidgetItem *item) { display(item->data(kTopicRole).toString(), true); });
     connect(m_search, &QLineEdit::textChanged, this, &HelpViewer::filterKeywords);
     connect(m_search, &QLineEdit::returnPressed, this, &HelpViewer::openKeyword);
     connect(m_keywords, &QListWidget::itemActivated, this, [this] { openKeyword(); });
@@ -113,7 +113,7 @@ void HelpViewer::fillLists() {
         if (topic.id == helpOnHelpTopic())
             continue;
         auto *item = new QListWidgetItem(topic.title.isEmpty() ? topic.id : topic.title, m_contents);
-        item->setData(TopicRole, topic.id);
+        item->setData(kTopicRole, topic.id);
     }
     filterKeywords(m_search->text());
 }

@@ -1,5 +1,6 @@
 #include "MRUFileList.h"
 
+#include "Log.h"
 #include "ProfileFile.h"
 
 #include <QAction>
@@ -56,14 +57,20 @@ void TMRUFileList::Load() {
         // A hand-edited or damaged file may hold any number of lines of any length; beyond what
         // a person could have opened they are damage, and keeping them would make every later
         // write of the list slow.
-        if (m_items.size() >= kMaxEntriesRead)
+        if (m_items.size() >= kMaxEntriesRead) {
+            qCInfo(lcFiles) << "recent files: entries beyond" << kMaxEntriesRead << "ignored";
             break;
+        }
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
+        if (equals < 0) {
+            qCInfo(lcFiles) << "recent files: line without '=' skipped";
             continue;
+        }
         const QString path = line.mid(equals + 1).trimmed();
         if (!path.isEmpty() && path.size() <= kMaxPathLength)
             m_items.append(path);
+        else
+            qCInfo(lcFiles) << "recent files: empty or overlong entry skipped";
     }
     rebuildMenu();
 }

@@ -1,9 +1,20 @@
 #pragma once
-// The four print adjustments, signed thousandths of an inch. The preferences load and save them,
-// the fine-tuning dialog edits them, the print command hands them to the page. Not range-checked:
-// a value put into the ini file by hand is used as it stands.
+// The four print adjustments, signed thousandths of an inch: where printing starts down and
+// across, and extra space between rows and between columns. One type for every place that holds
+// them: the settings (loaded and saved with the preferences, edited by the fine-tuning dialog)
+// and the copy a print job takes of them. Not range-checked: a value put into the ini file by
+// hand is used as it stands.
 
-extern int TopMarginNudge;
-extern int LeftMarginNudge;
-extern int VerticalSpacing;
-extern int HorizontalSpacing;
+#include <cstdint>
+
+struct PrintOffsets {
+    std::int32_t TopMarginNudge = 0;
+    std::int32_t LeftMarginNudge = 0;
+    std::int32_t VerticalSpacing = 0;
+    std::int32_t HorizontalSpacing = 0;
+
+    bool operator==(const PrintOffsets &) const = default;
+};
+
+// The offsets in force: every later print uses them.
+extern PrintOffsets GlobalPrintOffsets;

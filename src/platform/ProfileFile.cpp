@@ -1,5 +1,7 @@
 #include "ProfileFile.h"
 
+#include "Log.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -189,7 +191,7 @@ QByteArray ProfileFile::load() const {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const qint64 size = file.size();
-    if (size > maxFileSize)
+    if (size > kMaxFileSize)
         return {};
     return file.read(size);
 }
@@ -197,8 +199,13 @@ QByteArray ProfileFile::load() const {
 void ProfileFile::store(const QByteArray &content) const {
     QFileInfo info(m_path);
     const QString shown = info.absoluteFilePath();
+    // Every refusal leaves a trace, as callers may pass over it deliberately.
+    auto refused = [](const QString &path) {
+        qCInfo(lcFiles) << "settings file not written:" << path;
+        return ProfileWriteError(path);
+    };
     if (info.exists() && (!info.isFile() || !info.isWritable()))
-        throw ProfileWriteError(shown);
+        throw refused(shown);
     // A link is followed, so the file it names is the one rewritten.
     const QString target = info.isSymLink() ? info.canonicalFilePath() : shown;
     // Written beside and renamed over, so a failed write (disk full) never leaves half a file.
@@ -207,13 +214,13 @@ void ProfileFile::store(const QByteArray &content) const {
     QTemporaryFile temporary(target + QStringLiteral(".XXXXXX"));
     if (temporary.open()) {
         if (temporary.write(content) != content.size() || !temporary.flush())
-            throw ProfileWriteError(shown);
+            throw refused(shown);
         if (info.exists())
             temporary.setPermissions(QFileInfo(target).permissions());
         temporary.close();
         if (::rename(QFile::encodeName(temporary.fileName()).constData(),
                      QFile::encodeName(target).constData()) != 0)
-            throw ProfileWriteError(shown);
+            throw refused(shown);
         temporary.setAutoRemove(false);
         return;
     }
@@ -221,7 +228,7 @@ void ProfileFile::store(const QByteArray &content) const {
     QFile file(target);
     if (!info.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(content) != content.size() || !file.flush())
-        throw ProfileWriteError(shown);
+        throw refused(shown);
 }
 
 QString ProfileFile::readString(const QString &section, const QString &key,
@@ -236,7 +243,7 @@ QString ProfileFile::readString(const QString &section, const QString &key,
         if (parsed.kind == LineKind::Key && sameName(parsed.name, key)) {
             return QString::fromUtf8(data.constData() + parsed.valueStart,
                                      parsed.valueEnd - parsed.valueStart)
-                .left(maxStringLength);
+                .left(kMaxStringLength);
         }
         at = line.next;
     }
@@ -273,7 +280,7 @@ bool ProfileFile::sectionExists(const QString &section) const {
 }
 
 void ProfileFile::writeString(const QString &section, const QString &key, const QString &value) {
-    if (QFileInfo(m_path).size() > maxFileSize)
+    if (QFileInfo(m_path).size() > kMaxFileSize)
         throw ProfileWriteError(QFileInfo(m_path).absoluteFilePath());
     QByteArray data = load();
     const QByteArray eol = lineEndOf(data);

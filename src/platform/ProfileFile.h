@@ -13,7 +13,7 @@
 // Windows does, so "Size = 12 " reads 12. Lines end in LF, CR LF or CR. The file is decoded as
 // UTF-8. Damaged content (binary bytes, NULs, endless lines, lines without "=") is read as far as
 // it makes sense; whatever cannot be read gives the caller's default. Files larger than
-// maxFileSize are treated as unreadable (all defaults) and refused for writing.
+// kMaxFileSize are treated as unreadable (all defaults) and refused for writing.
 
 #include <QByteArray>
 #include <QString>
@@ -34,8 +34,8 @@ private:
 
 class ProfileFile {
 public:
-    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
-    static constexpr int maxStringLength = 1023;  // characters kept of a string value
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    static constexpr int kMaxStringLength = 1023;  // characters kept of a string value
 
     explicit ProfileFile(const QString &path) : m_path(path) {}
     QString fileName() const { return m_path; }

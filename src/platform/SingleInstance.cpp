@@ -10,7 +10,7 @@
 
 namespace {
 const QByteArray forwardRequest = QByteArrayLiteral("forward\n");
-constexpr int connectTimeoutMs = 1000;
+constexpr int kConnectTimeoutMs = 1000;
 }  // namespace
 
 QString SingleInstanceGuard::defaultServerName() {
@@ -43,9 +43,9 @@ InstanceStatus SingleInstanceGuard::claim() {
     {
         QLocalSocket socket;
         socket.connectToServer(m_name);
-        if (socket.waitForConnected(connectTimeoutMs)) {
+        if (socket.waitForConnected(kConnectTimeoutMs)) {
             socket.write(forwardRequest);
-            socket.waitForBytesWritten(connectTimeoutMs);
+            socket.waitForBytesWritten(kConnectTimeoutMs);
             socket.disconnectFromServer();
             return InstanceStatus::AnotherRunning;
         }

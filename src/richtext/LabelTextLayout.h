@@ -12,8 +12,6 @@
 #include <memory>
 
 class QPainter;
-class QTextBlockFormat;
-class QTextCharFormat;
 class QTextDocument;
 
 constexpr qreal kReferenceUnitsPerInch = 96.0;
@@ -52,11 +50,6 @@ private:
     std::unique_ptr<QTextDocument> m_doc;
 };
 
-// A paragraph format holding just the alignment; the editor merges it into the selection.
-QTextBlockFormat blockFormat(ParagraphAlignment alignment);
-// The alignment a paragraph format holds; anything else reads as left.
-ParagraphAlignment alignmentOf(const QTextBlockFormat &format);
-
 // Height (bottom of the last line) of a label document, in reference units.
 qreal labelDocumentHeight(const QTextDocument &doc);
 
@@ -69,14 +62,3 @@ void paintWholeLines(QPainter &painter, const QTextDocument &doc, qreal maxHeigh
 // line), default font Arial 10 pt. The editor's document gets the same treatment so its line
 // breaks are those of the painter.
 void configureLabelDocument(QTextDocument &doc);
-
-// Conversion between the value and Qt's document, shared by the layout and the editor.
-// fillDocument replaces the whole content of doc.
-void fillDocument(QTextDocument &doc, const RichText &text);
-RichText richTextFromDocument(const QTextDocument &doc);
-
-// One character format each way. The RTF charset travels in kCharsetProperty (absent for 0),
-// so a symbol font's codes stay marked as such through editing and copying.
-constexpr int kCharsetProperty = QTextFormat::UserProperty + 0x51;
-QTextCharFormat textCharFormat(const CharFormat &format);
-CharFormat charFormatFromText(const QTextCharFormat &format);

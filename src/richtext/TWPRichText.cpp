@@ -2,6 +2,7 @@
 
 #include "platform/Screen.h"
 #include "richtext/LabelTextLayout.h"
+#include "richtext/RichTextDocument.h"
 #include "richtext/Rtf.h"
 
 #include <QApplication>
@@ -56,8 +57,8 @@ int charsetOfFamily(const QString &family) {
     return QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol) ? 2 : 0;
 }
 
-const std::array<QColor, TWPRichText::ColorTableSize> &basicColors() {
-    static const std::array<QColor, TWPRichText::ColorTableSize> colors{
+const std::array<QColor, TWPRichText::kColorTableSize> &basicColors() {
+    static const std::array<QColor, TWPRichText::kColorTableSize> colors{
         QColor(0, 0, 0),       QColor(128, 0, 0),   QColor(0, 128, 0),   QColor(128, 128, 0),
         QColor(0, 0, 128),     QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 128, 128),
         QColor(192, 192, 192), QColor(255, 0, 0),   QColor(0, 255, 0),   QColor(255, 255, 0),
@@ -212,25 +213,25 @@ struct TWPRichText::Private {
     }
     int colorNumber(QRgb rgb) {
         const auto &basic = basicColors();
-        for (int n = 0; n < ColorTableSize; ++n)
+        for (int n = 0; n < kColorTableSize; ++n)
             if (basic[n].rgb() == rgb)
                 return n;
         for (int n = 0; n < extraColors.size(); ++n)
             if (extraColors[n].rgb() == rgb)
-                return ColorTableSize + n;
+                return kColorTableSize + n;
         extraColors.append(QColor::fromRgb(rgb));
-        return ColorTableSize + int(extraColors.size()) - 1;
+        return kColorTableSize + int(extraColors.size()) - 1;
     }
     QColor color(int number) const {
-        if (number >= 0 && number < ColorTableSize)
+        if (number >= 0 && number < kColorTableSize)
             return basicColors()[number];
-        if (number >= ColorTableSize && number - ColorTableSize < extraColors.size())
-            return extraColors[number - ColorTableSize];
+        if (number >= kColorTableSize && number - kColorTableSize < extraColors.size())
+            return extraColors[number - kColorTableSize];
         return {};
     }
 };
 
-TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(new Private) {
+TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>()) {
     d->doc = new QTextDocument(this);
     configureLabelDocument(*d->doc);
     d->scene = new QGraphicsScene(this);
@@ -270,7 +271,6 @@ TWPRichText::~TWPRichText() {
     delete d->view;
     delete d->scene;
     delete d->doc;
-    delete d;
 }
 
 RichText TWPRichText::RtfText() const {
@@ -380,10 +380,10 @@ ParagraphAlignment TWPRichText::currentAlignment() const {
     return alignmentOf(d->cursor().blockFormat());
 }
 
-TextAttributes TWPRichText::CurrentAttributes() const {
+TextAttributes TWPRichText::CurrentAttributes() {
     const CharFormat format = currentCharFormat();
     TextAttributes attributes;
-    attributes.fontNumber = const_cast<TWPRichText *>(this)->FontNumber(format.family);
+    attributes.fontNumber = FontNumber(format.family);
     attributes.colorNumber = d->colorNumber(format.color);
     attributes.style = (format.bold ? TextAttributes::Bold : 0) |
                        (format.italic ? TextAttributes::Italic : 0) |
@@ -425,7 +425,7 @@ QString TWPRichText::FontName(int number) const {
 }
 
 QColor TWPRichText::ColorTableEntry(int number) {
-    if (number < 0 || number >= ColorTableSize)
+    if (number < 0 || number >= kColorTableSize)
         return {};
     return basicColors()[number];
 }

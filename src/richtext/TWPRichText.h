@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QTextCharFormat;
 class QTextDocument;
 class LabelTextItem;
@@ -66,15 +68,16 @@ public:
 
     // The current attributes: those of the selection's start or of the insertion point.
     // Setting them applies to the selection, or to what is typed next at the insertion point
-    // (and, in an empty paragraph, to the paragraph itself).
-    TextAttributes CurrentAttributes() const;
+    // (and, in an empty paragraph, to the paragraph itself). Reading them enters the face in
+    // the font table, as the number it is given must name it later.
+    TextAttributes CurrentAttributes();
     void setCurrentAttributes(const TextAttributes &attributes);
     // Font-table number of a face (names cut to 31 characters), added to the table if new.
     int FontNumber(const QString &family);
     QString FontName(int number) const;  // empty for a number not in the table
     // The 16 basic colours, 0 black ... 15 white; an invalid colour for other numbers.
     static QColor ColorTableEntry(int number);
-    static constexpr int ColorTableSize = 16;
+    static constexpr int kColorTableSize = 16;
 
     void Clear();  // empty text in the default font; raises OnChange
     void SelectAll();
@@ -120,5 +123,5 @@ private:
     void insertRichText(const RichText &text);
 
     struct Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };

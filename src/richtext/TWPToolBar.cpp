@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-const char *const kColorNames[TWPRichText::ColorTableSize] = {
+const char *const kColorNames[TWPRichText::kColorTableSize] = {
     "Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
     "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
 
@@ -91,7 +91,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     });
 
     m_fontColor = listBox(this, 90);
-    for (int n = 0; n < TWPRichText::ColorTableSize; ++n) {
+    for (int n = 0; n < TWPRichText::kColorTableSize; ++n) {
         const QColor color = TWPRichText::ColorTableEntry(n);
         m_fontColor->addItem(swatch(color), QString::fromLatin1(kColorNames[n]), color);
     }

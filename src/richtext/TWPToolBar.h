@@ -15,7 +15,7 @@ class TWPToolBar : public QToolBar {
     Q_OBJECT
 public:
     enum Command { Bold, Italic, Underline, AlignLeft, AlignRight, AlignCenter, Copy, Cut, Paste, SelectAll };
-    static constexpr int CommandCount = SelectAll + 1;
+    static constexpr int kCommandCount = SelectAll + 1;
 
     explicit TWPToolBar(TWPRichText *editor = nullptr, QWidget *parent = nullptr);
 
@@ -34,7 +34,7 @@ private:
     void run(Command command, bool checked);
 
     TWPRichText *m_editor = nullptr;
-    QAction *m_actions[CommandCount] = {};
+    QAction *m_actions[kCommandCount] = {};
     QComboBox *m_fontName = nullptr;
     QComboBox *m_fontSize = nullptr;
     QComboBox *m_fontColor = nullptr;

@@ -1,5 +1,7 @@
 #include "sheet/LayoutCatalogue.h"
 
+#include "platform/Log.h"
+
 #include "sheet/Filer.h"
 #include "sheet/PageModel.h"
 
@@ -7,13 +9,13 @@
 
 void ReadLayoutRecord(FilerReader &reader, TLabelLayoutRecord &record) {
     record.Description = reader.readString();
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         record.integer(i) = reader.readInteger();
 }
 
 void WriteLayoutRecord(FilerWriter &writer, const TLabelLayoutRecord &record) {
     writer.writeString(record.Description);
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         writer.writeInteger(record.integer(i));
 }
 
@@ -31,12 +33,15 @@ void LoadLLOStream(PageModel &page, QIODevice &in) {
             // Added before its list end is read: a complete record followed by a stray byte
             // still counts, and the reading stops after it.
             const std::int64_t count = record.labelCount();
-            if (count >= 1 && count <= PageModel::MaxLabels)
+            if (count >= 1 && count <= PageModel::kMaxLabels)
                 page.AddLayout(record);
             reader.readListEnd();
         }
-    } catch (const FilerError &) {
+    } catch (const FilerError &error) {
         // Normally the end of the file: the layouts read so far stay.
+        if (reader.remaining() > 0)
+            qCInfo(lcReaders) << "layout file: stopped after" << page.LayoutCount() << "layouts,"
+                              << reader.remaining() << "bytes left unread:" << error.message();
     }
 }
 

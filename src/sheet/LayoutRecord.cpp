@@ -5,7 +5,7 @@
 
 namespace {
 // Fields 1..22 in file order, as member pointers so index and order live in one place.
-constexpr std::int32_t TLabelLayoutRecord::*kFields[TLabelLayoutRecord::IntegerCount] = {
+constexpr std::int32_t TLabelLayoutRecord::*kFields[TLabelLayoutRecord::kIntegerCount] = {
     &TLabelLayoutRecord::LabelWidth,       &TLabelLayoutRecord::LabelHeight,
     &TLabelLayoutRecord::HorizontalPitch,  &TLabelLayoutRecord::VerticalPitch,
     &TLabelLayoutRecord::LeftMargin,       &TLabelLayoutRecord::TopMargin,
@@ -19,7 +19,7 @@ constexpr std::int32_t TLabelLayoutRecord::*kFields[TLabelLayoutRecord::IntegerC
     &TLabelLayoutRecord::Reserved21,       &TLabelLayoutRecord::Reserved22,
 };
 
-constexpr const char *kFieldNames[TLabelLayoutRecord::IntegerCount] = {
+constexpr const char *kFieldNames[TLabelLayoutRecord::kIntegerCount] = {
     "LabelWidth",       "LabelHeight",    "HorizontalPitch", "VerticalPitch", "LeftMargin",  "TopMargin",
     "PaperSize",        "PageWidth",      "PageHeight",      "FreeTop",       "FreeLeft",    "FreeBottom",
     "FreeRight",        "NumberAcross",   "NumberDown",      "Reserved16",    "StripeStyle", "Reserved18",

@@ -31,7 +31,7 @@ struct TLabelLayoutRecord {
     std::int32_t Reserved22 = 0;
 
     // Fields 1..22 in file order.
-    static constexpr int IntegerCount = 22;
+    static constexpr int kIntegerCount = 22;
     std::int32_t &integer(int index);  // index 0..21
     std::int32_t integer(int index) const;
     static const char *integerName(int index);  // "LabelWidth" .. "Reserved22"

@@ -60,10 +60,10 @@ void PageModel::loadFrom(QIODevice &in) {
     ReadLayoutRecord(reader, layout);
     reader.readListEnd();
     const std::int64_t count = layout.labelCount();
-    if (count < 1 || count > MaxLabels)
+    if (count < 1 || count > kMaxLabels)
         throw FilerError::invalidValue();
 
-    std::array<std::unique_ptr<TWPRtfStorage>, MaxLabels + 1> labels;
+    std::array<std::unique_ptr<TWPRtfStorage>, kMaxLabels + 1> labels;
     for (int n = 1; n <= int(count); ++n) {
         labels[std::size_t(n)] = std::make_unique<TWPRtfStorage>();
         RtfStorageComponent component(*labels[std::size_t(n)]);

@@ -30,18 +30,20 @@ int Zoomed(std::int64_t p, int magnification) {
 }
 
 QSize PanelSize(const TLabelLayoutRecord &layout, const ScreenScale &scale) {
-    return QSize(std::clamp(scale.Z(layout.PageWidth), 0, kMaxPanelSide),
-                 std::clamp(scale.Z(layout.PageHeight), 0, kMaxPanelSide));
+    return QSize(std::clamp(scale.thouToPx(layout.PageWidth), 0, kMaxPanelSide),
+                 std::clamp(scale.thouToPx(layout.PageHeight), 0, kMaxPanelSide));
 }
 
 QPoint LabelCorner(const TLabelLayoutRecord &layout, int row, int column, const ScreenScale &scale) {
-    std::int64_t x = scale.Z(layout.LeftMargin) + std::int64_t(column) * scale.Z(layout.HorizontalPitch);
+    std::int64_t x =
+        scale.thouToPx(layout.LeftMargin) + std::int64_t(column) * scale.thouToPx(layout.HorizontalPitch);
     // With one column (or row) the division gives 0, so the single column gets the gutter.
-    const int hGutter = scale.Z(layout.HorizontalGutter);
+    const int hGutter = scale.thouToPx(layout.HorizontalGutter);
     if (column + 1 > layout.NumberAcross / 2 && hGutter > 0)
         x += hGutter;
-    std::int64_t y = scale.Z(layout.TopMargin) + std::int64_t(row) * scale.Z(layout.VerticalPitch);
-    const int vGutter = scale.Z(layout.VerticalGutter);
+    std::int64_t y =
+        scale.thouToPx(layout.TopMargin) + std::int64_t(row) * scale.thouToPx(layout.VerticalPitch);
+    const int vGutter = scale.thouToPx(layout.VerticalGutter);
     if (row + 1 > layout.NumberDown / 2 && vGutter > 0)
         y += vGutter;
     return QPoint(clampCoordinate(x), clampCoordinate(y));
@@ -57,20 +59,21 @@ TCellRects LabelCellRects(const TLabelLayoutRecord &layout, int n, const ScreenS
     auto edge = [](std::int64_t v) { return clampCoordinate(v); };
 
     TCellRects cells;
-    cells.rTotal = fromEdges(corner.x(), corner.y(), edge(x + scale.Z(layout.LabelWidth)),
-                             edge(y + scale.Z(layout.LabelHeight)));
+    cells.rTotal = fromEdges(corner.x(), corner.y(), edge(x + scale.thouToPx(layout.LabelWidth)),
+                             edge(y + scale.thouToPx(layout.LabelHeight)));
     // The writable area stops a little above the label's free bottom, and one pixel more below
     // 100 %, so that the last line painted never touches the outline.
-    std::int64_t freeBottom = y + scale.Z(layout.FreeBottom) - scale.S(2);
+    std::int64_t freeBottom = y + scale.thouToPx(layout.FreeBottom) - scale.designPxToPx(2);
     if (scale.magnification < 100)
         freeBottom -= 1;
-    cells.rFree = fromEdges(edge(x + scale.Z(layout.FreeLeft)), edge(y + scale.Z(layout.FreeTop)),
-                            edge(x + scale.Z(layout.FreeRight)), edge(freeBottom));
+    cells.rFree =
+        fromEdges(edge(x + scale.thouToPx(layout.FreeLeft)), edge(y + scale.thouToPx(layout.FreeTop)),
+                  edge(x + scale.thouToPx(layout.FreeRight)), edge(freeBottom));
     return cells;
 }
 
 QList<QRect> StripeBars(int stripeStyle, const ScreenScale &scale) {
-    auto S = [&](int p) { return scale.S(p); };
+    auto S = [&](int p) { return scale.designPxToPx(p); };
     switch (stripeStyle) {
         case 1:
             // A broken stripe across the top with two short ticks below its ends.

@@ -43,8 +43,10 @@ int Zoomed(std::int64_t p, int magnification);
 struct ScreenScale {
     int ppi = kFallbackPixelsPerInch;
     int magnification = 100;
-    int Z(std::int64_t thou) const { return Zoomed(ScreenPixels(thou, ppi), magnification); }
-    int S(std::int64_t designPixels) const { return Zoomed(DesignPixels(designPixels, ppi), magnification); }
+    int thouToPx(std::int64_t thou) const { return Zoomed(ScreenPixels(thou, ppi), magnification); }
+    int designPxToPx(std::int64_t designPixels) const {
+        return Zoomed(DesignPixels(designPixels, ppi), magnification);
+    }
     // Device units per inch at which a true-size layout of the text is painted.
     double unitsPerInch() const { return double(ppi) * magnification / 100.0; }
 };

@@ -36,7 +36,7 @@ TWPRtfStorage *PageModel::LabelStorage(int n) const {
 }
 
 TWPRtfStorage *PageModel::slot(int n) const {
-    if (n < 1 || n > MaxLabels)
+    if (n < 1 || n > kMaxLabels)
         return nullptr;
     return m_slots[std::size_t(n)].get();
 }
@@ -52,10 +52,10 @@ void PageModel::ApplyLayout(const QByteArray &name, bool keep) {
     // so the page never claims more labels than it has storage for.
     for (const TLabelLayoutRecord &layout : m_catalogue) {
         const std::int64_t count = layout.labelCount();
-        if (count >= 1 && count <= MaxLabels && layoutNamesMatch(layout.Description, name))
+        if (count >= 1 && count <= kMaxLabels && layoutNamesMatch(layout.Description, name))
             m_current = layout;
     }
-    m_labelsPerPage = int(std::clamp<std::int64_t>(m_current.labelCount(), 0, MaxLabels));
+    m_labelsPerPage = int(std::clamp<std::int64_t>(m_current.labelCount(), 0, kMaxLabels));
 
     if (keep && m_labelsPerPage < oldCount)
         ClearLabelsFrom(m_labelsPerPage + 1);
@@ -65,7 +65,7 @@ void PageModel::ApplyLayout(const QByteArray &name, bool keep) {
 }
 
 void PageModel::ClearLabelsFrom(int n) {
-    for (int k = std::max(n, 1); k <= MaxLabels; ++k)
+    for (int k = std::max(n, 1); k <= kMaxLabels; ++k)
         if (m_slots[std::size_t(k)])
             m_slots[std::size_t(k)]->clear();
 }

@@ -3,6 +3,7 @@
 // label, and the print settings. The page panel owns one and forwards its operations here; the
 // command-line tool and most tests use it directly.
 
+#include "platform/PrintOffsets.h"
 #include "richtext/RtfStorage.h"
 #include "sheet/LayoutRecord.h"
 
@@ -16,8 +17,8 @@ class QIODevice;
 
 class PageModel {
 public:
-    static constexpr int MaxLabels = 200;
-    static constexpr int MaxPrintFlags = 501;
+    static constexpr int kMaxLabels = 200;
+    static constexpr int kMaxPrintFlags = 501;
 
     PageModel();
     ~PageModel();
@@ -61,15 +62,14 @@ public:
     void loadFrom(QIODevice &in);
 
     // ---- printing ----
-    int TopMarginNudgeThousandthInches = 0;
-    int LeftMarginNudgeThousandthInches = 0;
-    int VerticalSpacingThousandthInches = 0;
-    int HorizontalSpacingThousandthInches = 0;
-    std::array<bool, MaxPrintFlags> PrintSelection{};  // flag for label n at n - 1
+    // The offsets a print job uses (the page's TopMarginNudgeThousandthInches and the three
+    // others): copied from the settings before every job, read only by printing.
+    PrintOffsets JobOffsets;
+    std::array<bool, kMaxPrintFlags> PrintSelection{};  // flag for label n at n - 1
 
 private:
     QList<TLabelLayoutRecord> m_catalogue;
     TLabelLayoutRecord m_current;
     int m_labelsPerPage = 0;
-    std::array<std::unique_ptr<TWPRtfStorage>, MaxLabels + 1> m_slots;  // [0] unused
+    std::array<std::unique_ptr<TWPRtfStorage>, kMaxLabels + 1> m_slots;  // [0] unused
 };

@@ -43,7 +43,7 @@ PageGeometry::ScreenScale TQMKPagePanel::scale() const {
 }
 
 int TQMKPagePanel::laidOutLabels() const {
-    return std::clamp(m_page.LabelsPerPage(), 0, PageModel::MaxLabels);
+    return std::clamp(m_page.LabelsPerPage(), 0, PageModel::kMaxLabels);
 }
 
 QSize TQMKPagePanel::pageSize() const {
@@ -51,7 +51,7 @@ QSize TQMKPagePanel::pageSize() const {
 }
 
 const TCellRects &TQMKPagePanel::cellRects(int n) const {
-    if (n < 1 || n > PageModel::MaxLabels)
+    if (n < 1 || n > PageModel::kMaxLabels)
         return kNoCell;
     return m_cells[std::size_t(n)];
 }
@@ -111,9 +111,9 @@ void TQMKPagePanel::ActivateNextLabel(int n) {
 }
 
 void TQMKPagePanel::ClearLabelsFrom(int n) {
-    if (n > PageModel::MaxLabels)
+    if (n > PageModel::kMaxLabels)
         return;
-    for (int k = std::max(n, 1); k <= PageModel::MaxLabels; ++k)
+    for (int k = std::max(n, 1); k <= PageModel::kMaxLabels; ++k)
         if (m_page.slot(k))
             m_cells[std::size_t(k)] = TCellRects{};
     m_page.ClearLabelsFrom(n);
@@ -148,7 +148,7 @@ void TQMKPagePanel::invalidateLayout() {
     m_cells.fill(TCellRects{});
     m_cellsLaidOut = false;
     // Laid-out texts of slots the page no longer shows are not needed again soon.
-    for (int k = laidOutLabels() + 1; k <= PageModel::MaxLabels; ++k)
+    for (int k = laidOutLabels() + 1; k <= PageModel::kMaxLabels; ++k)
         m_texts[std::size_t(k)] = LabelText{};
 }
 
@@ -296,8 +296,8 @@ const LabelTextLayout *TQMKPagePanel::textLayout(int n) {
 QRegion TQMKPagePanel::selectionFrameRegion(int n) const {
     if (n < 1 || n > laidOutLabels() || !m_cellsLaidOut)
         return {};
-    const QRect frame =
-        PageGeometry::SelectionFrameRect(m_cells[std::size_t(n)].rFree).translated(BorderWidth, BorderWidth);
+    const QRect frame = PageGeometry::SelectionFrameRect(m_cells[std::size_t(n)].rFree)
+                            .translated(kBorderWidth, kBorderWidth);
     if (frame.width() <= 0 || frame.height() <= 0)
         return {};
     // Only the outline's pixels: the page inside it needs no repaint.
@@ -309,17 +309,17 @@ QRegion TQMKPagePanel::selectionFrameRegion(int n) const {
 }
 
 void TQMKPagePanel::paintEvent(QPaintEvent *event) {
-    const QRegion changed = renderPage().translated(BorderWidth, BorderWidth);
+    const QRegion changed = renderPage().translated(kBorderWidth, kBorderWidth);
 
     QPainter painter(this);
-    const QRect client = rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
+    const QRect client = rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth);
     painter.setPen(QPen(kBorder, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(strokeRect(rect()));
 
     // Whatever of the page exceeds the client area is cut off.
     painter.setClipRegion(event->region() & client);
-    const QRect pageArea(QPoint(BorderWidth, BorderWidth), m_pageImage.deviceIndependentSize().toSize());
+    const QRect pageArea(QPoint(kBorderWidth, kBorderWidth), m_pageImage.deviceIndependentSize().toSize());
     if (!m_pageImage.isNull())
         painter.drawImage(pageArea.topLeft(), m_pageImage);
     // A panel made larger than its page by its owner shows white beyond the page.
@@ -332,7 +332,7 @@ void TQMKPagePanel::paintEvent(QPaintEvent *event) {
         painter.setBrush(Qt::NoBrush);
         const QRect frame = PageGeometry::SelectionFrameRect(m_cells[std::size_t(m_selectedCell)].rFree);
         if (frame.width() > 0 && frame.height() > 0)
-            painter.drawRect(strokeRect(frame.translated(BorderWidth, BorderWidth)));
+            painter.drawRect(strokeRect(frame.translated(kBorderWidth, kBorderWidth)));
     }
 
     // Labels whose text changed since the last paint were rendered now; show those parts of
@@ -364,7 +364,7 @@ void TQMKPagePanel::mouseReleaseEvent(QMouseEvent *event) {
     const QPoint pos = event->position().toPoint();
     if (!rect().contains(pos))
         return;
-    const int n = labelAt(pos - QPoint(BorderWidth, BorderWidth));
+    const int n = labelAt(pos - QPoint(kBorderWidth, kBorderWidth));
     if (n > 0) {
         if (ClickedInCellEvent)
             raiseClickedInCell(n);

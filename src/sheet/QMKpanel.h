@@ -4,7 +4,7 @@
 // the page's operations to it.
 //
 // Coordinates: "panel pixels" are those of the page inside the panel's one-pixel border, so a
-// label's rectangles lie at panel position + BorderWidth in the parent. Rectangles follow
+// label's rectangles lie at panel position + kBorderWidth in the parent. Rectangles follow
 // PageGeometry.h: x, y the left and top edges, x + width and y + height the right and bottom
 // edges outside the shape.
 //
@@ -30,7 +30,7 @@ class LabelTextLayout;
 class TQMKPagePanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int BorderWidth = 1;
+    static constexpr int kBorderWidth = 1;
 
     explicit TQMKPagePanel(QWidget *parent = nullptr);
     ~TQMKPagePanel() override;
@@ -134,7 +134,7 @@ private:
     PageModel m_page;
     int m_magnification = 100;
     int m_selectedCell = 0;
-    std::array<TCellRects, PageModel::MaxLabels + 1> m_cells{};  // [0] unused
+    std::array<TCellRects, PageModel::kMaxLabels + 1> m_cells{};  // [0] unused
     bool m_cellsLaidOut = false;
     bool m_pressed = false;
 
@@ -142,10 +142,10 @@ private:
     bool m_pageValid = false;
     PageKey m_pageKey;
     // What each label's area of the page image shows: the storage and revision painted there.
-    std::array<const TWPRtfStorage *, PageModel::MaxLabels + 1> m_paintedStorage{};
-    std::array<std::uint64_t, PageModel::MaxLabels + 1> m_paintedRevision{};
-    std::array<bool, PageModel::MaxLabels + 1> m_painted{};
-    std::array<LabelText, PageModel::MaxLabels + 1> m_texts;
+    std::array<const TWPRtfStorage *, PageModel::kMaxLabels + 1> m_paintedStorage{};
+    std::array<std::uint64_t, PageModel::kMaxLabels + 1> m_paintedRevision{};
+    std::array<bool, PageModel::kMaxLabels + 1> m_painted{};
+    std::array<LabelText, PageModel::kMaxLabels + 1> m_texts;
 
     int m_labelRenders = 0;
     int m_textLayouts = 0;

@@ -130,10 +130,10 @@ void TSelectLayout::LayoutListClick() {
 
 void TSelectLayout::HelpbuttonClick() {
     if (showHelpTopic)
-        showHelpTopic(HelpContext);
+        showHelpTopic(kHelpContext);
 }
 
-std::optional<QByteArray> ChooseLayout(QWidget *parent, TQMKPagePanel &panel) {
+std::optional<QByteArray> chooseLayout(QWidget *parent, TQMKPagePanel &panel) {
     TSelectLayout dialog(parent);
     CenterForm(&dialog);
     dialog.PagePanel = &panel;

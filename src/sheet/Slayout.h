@@ -19,7 +19,7 @@ public:
     // Modal results.
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
-    static constexpr int HelpContext = 1001;
+    static constexpr int kHelpContext = 1001;
 
     explicit TSelectLayout(QWidget *parent = nullptr);
 
@@ -56,4 +56,4 @@ private:
 // The New and Change Layout commands' use of the dialog: create it over parent, centre it, fill
 // the list from the panel's catalogue, select the first entry and show it modally. Returns the
 // chosen name after "Ok", nothing after Cancel or Esc, or when the catalogue is empty.
-std::optional<QByteArray> ChooseLayout(QWidget *parent, TQMKPagePanel &panel);
+std::optional<QByteArray> chooseLayout(QWidget *parent, TQMKPagePanel &panel);

@@ -12,6 +12,7 @@
 #include "sheet/LayoutDescription.h"
 #include "sheet/PageModel.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
@@ -21,9 +22,18 @@ namespace {
 const char kUsage[] =
     "usage: qmktool layouts [FILE.LLO]\n"
     "       qmktool show FILE.QMK\n"
-    "       qmktool new \"LAYOUT NAME\" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]\n";
+    "       qmktool new \"LAYOUT NAME\" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]\n"
+    "       qmktool --help\n";
 
 struct UsageError {};
+
+// A subcommand's own options and arguments ("qmktool new ... --text 1=x"); anything it does not
+// know is a wrong command line.
+void parseSubcommand(QCommandLineParser &parser, const QStringList &args) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(QStringList{QStringLiteral("qmktool")} + args))
+        throw UsageError();
+}
 
 QTextStream &out() {
     static QTextStream stream(stdout);
@@ -36,15 +46,18 @@ QString defaultCatalogue() {
 
 void printLayout(const TLabelLayoutRecord &layout) {
     out() << layout.name() << '\n';
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         out() << "  " << TLabelLayoutRecord::integerName(i) << " = " << layout.integer(i) << '\n';
 }
 
 int listLayouts(const QStringList &args) {
-    if (args.size() > 1)
+    QCommandLineParser parser;
+    parseSubcommand(parser, args);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
         throw UsageError();
     PageModel page;
-    LoadLLOFile(page, args.isEmpty() ? defaultCatalogue() : args[0]);
+    LoadLLOFile(page, positional.isEmpty() ? defaultCatalogue() : positional[0]);
     for (const TLabelLayoutRecord &layout : page.LayoutCatalogue()) {
         printLayout(layout);
         // The description of the first entry of this name, as the Select Layout dialog shows it.
@@ -56,10 +69,13 @@ int listLayouts(const QStringList &args) {
 }
 
 int showDocument(const QStringList &args) {
-    if (args.size() != 1)
+    QCommandLineParser parser;
+    parseSubcommand(parser, args);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
         throw UsageError();
     PageModel page;
-    page.LoadFromFile(args[0]);
+    page.LoadFromFile(positional[0]);
     printLayout(page.CurrentLayout());
     for (int n = 1; n <= page.LabelsPerPage(); ++n) {
         const QStringList lines = page.LabelStorage(n)->RtfText().toPlainText().split(QLatin1Char('\n'));
@@ -72,30 +88,26 @@ int showDocument(const QStringList &args) {
 }
 
 int newDocument(const QStringList &args) {
-    QStringList positional;
-    QList<std::pair<int, QString>> texts;
-    QString catalogue = defaultCatalogue();
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--text") || args[i] == QLatin1String("--layouts")) {
-            if (i + 1 >= args.size())
-                throw UsageError();
-            const QString value = args[++i];
-            if (args[i - 1] == QLatin1String("--layouts")) {
-                catalogue = value;
-                continue;
-            }
-            const qsizetype equals = value.indexOf(QLatin1Char('='));
-            bool ok = false;
-            const int n = equals > 0 ? value.left(equals).toInt(&ok) : 0;
-            if (!ok)
-                throw FilerError(QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value));
-            texts.append({n, value.mid(equals + 1)});
-        } else {
-            positional.append(args[i]);
-        }
-    }
+    QCommandLineParser parser;
+    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Label N's text"),
+                                  QStringLiteral("N=TEXT"));
+    const QCommandLineOption layouts(QStringLiteral("layouts"), QStringLiteral("Layout file"),
+                                     QStringLiteral("FILE.LLO"), defaultCatalogue());
+    parser.addOptions({text, layouts});
+    parseSubcommand(parser, args);
+    const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
         throw UsageError();
+    const QString catalogue = parser.value(layouts);
+    QList<std::pair<int, QString>> texts;
+    for (const QString &value : parser.values(text)) {
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const int n = equals > 0 ? value.left(equals).toInt(&ok) : 0;
+        if (!ok)
+            throw FilerError(QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value));
+        texts.append({n, value.mid(equals + 1)});
+    }
 
     PageModel page;
     LoadLLOFile(page, catalogue);
@@ -122,7 +134,12 @@ int newDocument(const QStringList &args) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    // The first word names the command; the rest belongs to the command's own parser.
     QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
     try {
         if (args.isEmpty())
             throw UsageError();

@@ -3,12 +3,15 @@
 // with every question, notice and file dialog answered from a script.
 
 #include "app/Main.h"
+#include "platform/Clock.h"
 #include "platform/Identity.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "richtext/RtfStorage.h"
 #include "sheet/QMKpanel.h"
 #include "sheet/Slayout.h"
+
+#include "ScriptedInteraction.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -24,49 +27,6 @@
 #include <deque>
 #include <memory>
 
-struct AskedBox {
-    QString text;
-    QString caption;
-    int flags = 0;
-};
-
-class ScriptedInteraction : public UserInteraction {
-public:
-    std::deque<int> answers;        // answers to Yes/No questions, in order; IDNO when empty
-    std::deque<QString> openNames;  // open-dialog results; "" = cancel
-    std::deque<QString> saveNames;  // save-dialog results; "" = cancel
-    QList<AskedBox> boxes;
-    QList<FileDialogRequest> openRequests, saveRequests;
-
-    int messageBox(const QString &text, const QString &caption, int flags) override {
-        boxes.append({text, caption, flags});
-        if ((flags & 0xf) != MB_YESNO)
-            return IDOK;
-        if (!answers.empty()) {
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        }
-        return IDNO;
-    }
-    QString openFileName(const FileDialogRequest &request) override {
-        openRequests.append(request);
-        if (openNames.empty())
-            return {};
-        QString name = openNames.front();
-        openNames.pop_front();
-        return name;
-    }
-    QString saveFileName(const FileDialogRequest &request) override {
-        saveRequests.append(request);
-        if (saveNames.empty())
-            return {};
-        QString name = saveNames.front();
-        saveNames.pop_front();
-        return name;
-    }
-};
-
 class AppFixture {
 public:
     AppFixture() {
@@ -76,12 +36,14 @@ public:
         setProgramFolderForTesting(folder);
         setUserInteraction(&script);
         setScreenPixelsPerInchForTesting(96);
+        setClockForTesting([this] { return clockMs; });
     }
     ~AppFixture() {
         form.reset();
         setUserInteraction(nullptr);
         setProgramFolderForTesting(QString());
         setScreenPixelsPerInchForTesting(0);
+        setClockForTesting({});
     }
 
     // Creates and shows the window and runs its first activation.
@@ -97,20 +59,17 @@ public:
 
     // A new page on the first catalogue layout (the 30-up address sheet), editor on label 1.
     void newPage(const QByteArray &layoutName = QByteArray()) {
-        TQMKPagePanel &panel = *form->QuillmarkPanel;
-        const QByteArray name =
-            layoutName.isEmpty() ? panel.page().LayoutCatalogue().first().Description : layoutName;
-        form->CheckSaveNeeded();
-        panel.ClearAllLabels();
-        panel.ApplyLayout(name, false);
-        panel.show();
-        form->SelectedLabel = 1;
-        panel.setSelectedCell(1);
-        panel.repaint();
+        const QByteArray name = layoutName.isEmpty()
+                                    ? form->QuillmarkPanel->page().LayoutCatalogue().first().Description
+                                    : layoutName;
+        // The real command, with its Select Layout dialog answered.
+        chooseLayoutNext(name);
+        form->New1Click();
+        // Offscreen, nothing gives the window back its activation when the dialog closes, as a
+        // desktop would.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(form.get());
         QApplication::processEvents();
-        panel.ActivateLabel(1);
-        form->UpdateControlStates();
-        form->UpdateCaption();
     }
 
     // Clicks the middle of label n's writable area on the panel.
@@ -158,7 +117,8 @@ public:
     }
 
     QTemporaryDir dir;
-    QString folder;  // ends in '/'
+    QString folder;      // ends in '/'
+    qint64 clockMs = 0;  // the program's clock: tests step it instead of waiting
     ScriptedInteraction script;
     std::unique_ptr<TMainForm> form;
 };

@@ -324,7 +324,7 @@ void RobustnessTest::startupRetryKeepsPageOpenedMeanwhile() {
     app.type(QStringLiteral("typed meanwhile"));
     QVERIFY(form.PageModified);
     QVERIFY(QFile::rename(aside, catalogue));
-    QTest::qWait(1100);  // past the pause after the start-up error report
+    app.clockMs += 1001;  // past the pause after the start-up error report
     form.FormActivate();
     QVERIFY(!form.StartupPending);
     QCOMPARE(app.labelText(1), QStringLiteral("typed meanwhile"));

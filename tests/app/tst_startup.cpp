@@ -97,7 +97,7 @@ void StartupTest::missingLayoutFileIsReportedOnceAndRetried() {
 
     // A later activation does, and now finds the file.
     QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/QMKML.LLO"), app.folder + QStringLiteral("QMKML.LLO"));
-    QTest::qWait(1100);
+    app.clockMs += 1001;  // past the pause after the start-up error report
     form.FormActivate();
     QCOMPARE(app.script.boxes.size(), 1);
     QVERIFY(!form.StartupPending);

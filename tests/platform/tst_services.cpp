@@ -5,6 +5,8 @@
 #include "platform/Screen.h"
 #include "platform/Services.h"
 
+#include "ScriptedInteraction.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -22,20 +24,6 @@ class TSelectLayout : public QWidget {
 };
 
 namespace {
-struct ScriptedInteraction : UserInteraction {
-    int answer = IDOK;
-    QString text, caption;
-    int flags = -1;
-    int messageBox(const QString &t, const QString &c, int f) override {
-        text = t;
-        caption = c;
-        flags = f;
-        return answer;
-    }
-    QString openFileName(const FileDialogRequest &) override { return {}; }
-    QString saveFileName(const FileDialogRequest &) override { return {}; }
-};
-
 QByteArray fileBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -81,13 +69,14 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, expected);
         ScriptedInteraction script;
-        script.answer = answer;
+        script.answers = {answer};
         setUserInteraction(&script);
         QCOMPARE(ConfirmYesNo(QStringLiteral("Save changes?"), QStringLiteral("Save")), expected);
         setUserInteraction(nullptr);
-        QCOMPARE(script.text, QStringLiteral("Save changes?"));
-        QCOMPARE(script.caption, QStringLiteral("Save"));
-        QCOMPARE(script.flags, 36);
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].text, QStringLiteral("Save changes?"));
+        QCOMPARE(script.boxes[0].caption, QStringLiteral("Save"));
+        QCOMPARE(script.boxes[0].flags, 36);
     }
 
     void showInformationCaptionAndFlags() {
@@ -95,9 +84,10 @@ private slots:
         setUserInteraction(&script);
         ShowInformation(QStringLiteral("Current layout is: \r\r5160"));
         setUserInteraction(nullptr);
-        QCOMPARE(script.caption, QStringLiteral("Information"));
-        QCOMPARE(script.flags, 64);
-        QCOMPARE(script.text, QStringLiteral("Current layout is: \r\r5160"));
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes[0].caption, QStringLiteral("Information"));
+        QCOMPARE(script.boxes[0].flags, 64);
+        QCOMPARE(script.boxes[0].text, QStringLiteral("Current layout is: \r\r5160"));
     }
 
     // The real box: the whole text, the question icon, Yes as the default button.

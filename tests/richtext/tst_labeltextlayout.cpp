@@ -4,6 +4,7 @@
 
 #include "LabelCases.h"
 #include "richtext/LabelTextLayout.h"
+#include "richtext/RichTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

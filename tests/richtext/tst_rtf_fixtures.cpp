@@ -13,7 +13,7 @@ using namespace rtftest;
 namespace {
 
 QString fixtureDir() {
-    return QStringLiteral(QM_SHARED_DIR "/fixtures/rtf");
+    return QStringLiteral(QM_TEST_DATA "/rtf");
 }
 
 RichText readFixture(const QString &name) {

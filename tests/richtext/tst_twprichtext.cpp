@@ -366,9 +366,9 @@ void TestTWPRichText::colorTable() {
     QCOMPARE(TWPRichText::ColorTableEntry(number), color);
     // The 16 entries are distinct, so the owner's search for a colour finds one number.
     QSet<QRgb> seen;
-    for (int n = 0; n < TWPRichText::ColorTableSize; ++n)
+    for (int n = 0; n < TWPRichText::kColorTableSize; ++n)
         seen.insert(TWPRichText::ColorTableEntry(n).rgb());
-    QCOMPARE(seen.size(), TWPRichText::ColorTableSize);
+    QCOMPARE(seen.size(), TWPRichText::kColorTableSize);
 }
 
 void TestTWPRichText::typingRaisesOnChange() {

@@ -109,7 +109,7 @@ void TestTWPToolBar::startsDisabledAndOutlivesItsEditor() {
     QCOMPARE(toolbar.UpdateObject(), editor.get());
     // The sizes begin at 8 points; the colours are the editor's 16.
     QCOMPARE(toolbar.fontSizeBox()->itemText(0), QStringLiteral("8"));
-    QCOMPARE(toolbar.fontColorBox()->count(), TWPRichText::ColorTableSize);
+    QCOMPARE(toolbar.fontColorBox()->count(), TWPRichText::kColorTableSize);
     QVERIFY(toolbar.fontNameBox()->count() > 0);
 
     editor.reset();

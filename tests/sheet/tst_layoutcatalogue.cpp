@@ -60,6 +60,7 @@ class TestLayoutCatalogue : public QObject {
 private slots:
     void layoutListIsSixtyBytes();
     void recordRoundTripsEveryField();
+    void fieldOrderOnDiskIsPinned();
     void catalogueStopRules_data();
     void catalogueStopRules();
     void headerFaultsReachTheCaller_data();
@@ -80,12 +81,12 @@ private slots:
 void TestLayoutCatalogue::layoutListIsSixtyBytes() {
     TLabelLayoutRecord r;
     r.Description = "Twelve chars";
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         r.integer(i) = (i % 2 ? -1 : 1) * (i * 6);  // -126..120
     const QByteArray bytes = layoutListBytes(r);
 
     QByteArray expected = hex("01 06 0C") + "Twelve chars";
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         expected += hex("02") + char(std::int8_t(r.integer(i)));
     expected += hex("00");
     QCOMPARE(bytes.size(), 60);
@@ -94,7 +95,7 @@ void TestLayoutCatalogue::layoutListIsSixtyBytes() {
 
 void TestLayoutCatalogue::recordRoundTripsEveryField() {
     TLabelLayoutRecord r = layout("Wide \xe9 values", 3, 10);
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         r.integer(i) = (i + 1) * (i % 3 == 0 ? -40000 : 1000) + i;  // distinct, all three widths
     r.NumberAcross = 200;
     r.NumberDown = 1;
@@ -102,6 +103,19 @@ void TestLayoutCatalogue::recordRoundTripsEveryField() {
     loadBytes(page, catalogueBytes({r}));
     QCOMPARE(page.LayoutCount(), 1);
     QVERIFY(page.LayoutCatalogue().first() == r);
+}
+
+void TestLayoutCatalogue::fieldOrderOnDiskIsPinned() {
+    QBuffer in;
+    in.setData(pinnedLayoutListBytes());
+    in.open(QIODevice::ReadOnly);
+    FilerReader reader(in);
+    TLabelLayoutRecord read;
+    reader.readListBegin();
+    ReadLayoutRecord(reader, read);
+    reader.readListEnd();
+    QM_VERIFY_PINNED_LAYOUT(read);
+    QCOMPARE(layoutListBytes(read).toHex(' '), pinnedLayoutListBytes().toHex(' '));
 }
 
 void TestLayoutCatalogue::catalogueStopRules_data() {

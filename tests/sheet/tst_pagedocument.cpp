@@ -29,7 +29,7 @@ const QByteArray kEmptyLabel =
 TLabelLayoutRecord smallLayout(int across = 3, int down = 10) {
     TLabelLayoutRecord r;
     r.Description = "Small thirty";
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         r.integer(i) = 100 - i * 9;
     r.NumberAcross = across;
     r.NumberDown = down;
@@ -111,6 +111,7 @@ class TestPageDocument : public QObject {
 private slots:
     void thirtyEmptyLabelsAre756Bytes();
     void labelWithTextTakes41PlusData();
+    void layoutFieldOrderIsPinned();
     void textDeletedToOneEmptyParagraphIsNotStored();
     void roundTripKeepsLayoutAndTexts();
     void anyHeaderIntegersAreRead_data();
@@ -148,6 +149,17 @@ void TestPageDocument::labelWithTextTakes41PlusData() {
     const QByteArray label = bytes.mid(6 + 60);
     QCOMPARE(label.size(), 41 + data.size());
     QCOMPARE(label.toHex(' '), labelList(data).toHex(' '));
+}
+
+void TestPageDocument::layoutFieldOrderIsPinned() {
+    // A whole document written by hand: header, the layout with 22 different integers, and the
+    // two empty labels of its 2 x 1 sheet.
+    const QByteArray document = kHeader + pinnedLayoutListBytes() + kEmptyLabel.repeated(2);
+    PageModel page;
+    QCOMPARE(loadError(page, document), QString());
+    QM_VERIFY_PINNED_LAYOUT(page.CurrentLayout());
+    QCOMPARE(page.LabelsPerPage(), 2);
+    QCOMPARE(saved(page).toHex(' '), document.toHex(' '));
 }
 
 void TestPageDocument::textDeletedToOneEmptyParagraphIsNotStored() {

@@ -177,7 +177,7 @@ void TestPagePanel::clickFindsTheLabelUnderThePointer() {
     panel->renderedPage();  // lays the page out, as its first paint does
     Recorder recorder;
     recorder.attach(*panel);
-    const QPoint widgetPos = at + QPoint(TQMKPagePanel::BorderWidth, TQMKPagePanel::BorderWidth);
+    const QPoint widgetPos = at + QPoint(TQMKPagePanel::kBorderWidth, TQMKPagePanel::kBorderWidth);
     QTest::mouseClick(panel.get(), Qt::LeftButton, {}, widgetPos);
     if (expected == 0) {
         QVERIFY(recorder.labels.isEmpty());
@@ -325,7 +325,7 @@ void TestPagePanel::selectionFrameRepaintsOnlyTheFrames() {
     settle();
     const auto frameOf = [&](int n) {
         return PageGeometry::SelectionFrameRect(panel->cellRects(n).rFree)
-            .translated(TQMKPagePanel::BorderWidth, TQMKPagePanel::BorderWidth);
+            .translated(TQMKPagePanel::kBorderWidth, TQMKPagePanel::kBorderWidth);
     };
     const QRect frame3 = frameOf(3), frame5 = frameOf(5);
 

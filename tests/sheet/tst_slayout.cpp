@@ -180,7 +180,7 @@ void TestSelectLayout::choose() {
         for (int key : keys)
             QTest::keyClick(dialog.LayoutList, Qt::Key(key));
     });
-    const std::optional<QByteArray> name = ChooseLayout(nullptr, *m_panel);
+    const std::optional<QByteArray> name = chooseLayout(nullptr, *m_panel);
     QCOMPARE(name.has_value(), !expected.isEmpty());
     if (name)
         QCOMPARE(*name, expected);
@@ -196,7 +196,7 @@ void TestSelectLayout::emptyCatalogueGivesNoName() {
         described = lines(dialog.ListBox1);
         dialog.okbutton->click();
     });
-    QCOMPARE(ChooseLayout(nullptr, empty), std::nullopt);
+    QCOMPARE(chooseLayout(nullptr, empty), std::nullopt);
     QCOMPARE(described, QStringList());
 }
 
@@ -211,7 +211,7 @@ void TestSelectLayout::helpKeepsTheDialogOpen() {
         dialog.CancelButton->click();
         result = dialog.result();
     });
-    QCOMPARE(ChooseLayout(nullptr, *m_panel), std::nullopt);
+    QCOMPARE(chooseLayout(nullptr, *m_panel), std::nullopt);
     QCOMPARE(topics, QList<int>{1001});
     QVERIFY(stillOpen);
     QCOMPARE(result, TSelectLayout::mrCancel);

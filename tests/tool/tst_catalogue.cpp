@@ -29,7 +29,7 @@ private slots:
 };
 
 void TestCatalogue::shippedFileHoldsTheTable() {
-    QFile table(QStringLiteral(QM_SHARED_DIR "/data/label-stocks.tsv"));
+    QFile table(QStringLiteral(QM_SOURCE_DIR "/data/label-stocks.tsv"));
     QVERIFY(table.open(QIODevice::ReadOnly));
     const StockTableResult expected = parseStockTable(table.readAll());
     QVERIFY2(expected.error.isEmpty(), qPrintable(expected.error));

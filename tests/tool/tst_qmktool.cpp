@@ -96,8 +96,9 @@ void TestQmkTool::errors_data() {
     const QString out = QDir::temp().filePath("qmktool-never-written.QMK");
     const QString layout = "Address 2 5/8 x 1 in, 30 per sheet, Letter (5160)";
     QTest::newRow("no command") << QStringList{} << 2 << "usage: qmktool";
-    QTest::newRow("unknown command") << QStringList{"print"} << 2 << "usage: qmktool";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "usage: qmktool";
     QTest::newRow("show without a file") << QStringList{"show"} << 2 << "usage: qmktool";
+    QTest::newRow("unknown option") << QStringList{"show", "x.QMK", "--frobnicate"} << 2 << "usage: qmktool";
     QTest::newRow("show a missing file")
         << QStringList{"show", "/nonexistent/x.QMK"} << 1 << "qmktool: Cannot open file /nonexistent/x.QMK";
     QTest::newRow("show a layout file") << QStringList{"show", QStringLiteral(QM_PROGRAM_DIR "/QMKML.LLO")}
