@@ -1,5 +1,6 @@
 // The page document file: a header list (1, 33), the layout list, then one list per label
 // holding the label storage's component record.
+#include "platform/WholeFileWriter.h"
 #include "sheet/Filer.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/PageModel.h"
@@ -7,7 +8,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 void PageModel::saveTo(QIODevice &out) const {
     FilerWriter writer(out);
@@ -28,24 +28,19 @@ void PageModel::saveTo(QIODevice &out) const {
 }
 
 void PageModel::SaveToFile(const QString &path) const {
-    // The whole document is built in memory (at most 200 labels) and written with one unbuffered
-    // write, whose count is checked: QSaveFile's commit reports success even when its buffered
-    // flush failed, which would rename a cut-off file over the previous document.
+    // The whole document is built in memory (at most 200 labels) and then written in one go, so
+    // that a failed write can leave the previous file as it was.
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     saveTo(document);
-    const QByteArray &bytes = document.data();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FilerError::cannotCreate(path);
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        throw FilerError::writeError();  // the temporary file is removed with `file`
+    switch (writeWholeFile(path, document.data())) {
+        case FileWriteResult::Written:
+            return;
+        case FileWriteResult::CannotCreate:
+            throw FilerError::cannotCreate(path);
+        case FileWriteResult::WriteFailed:
+            throw FilerError::writeError();
     }
-    if (!file.commit() || file.error() != QFileDevice::NoError)
-        throw file.error() == QFileDevice::RenameError ? FilerError::cannotCreate(path)
-                                                       : FilerError::writeError();
 }
 
 void PageModel::loadFrom(QIODevice &in) {

@@ -50,8 +50,10 @@ public:
     void ClearAllLabels();        // empties labels 1..LabelsPerPage
 
     // Document file. Both throw FilerError with the stream's message.
-    // SaveToFile writes a temporary file beside the target and renames it over the target only
-    // once complete, so a failure leaves an existing document as it was.
+    // SaveToFile never leaves a damaged document: it writes a temporary file and renames it over
+    // the target once complete, or, where the folder takes no new files, rewrites the document
+    // in place and puts the previous bytes back if that fails (writeWholeFile). A link is saved
+    // through to its target; an existing file keeps its owner and permissions.
     // LoadFromFile reads the whole document before it changes anything: after a failure the page
     // is exactly as before (a layout whose label count is not 1..200 is refused with "Invalid
     // property value"). Bytes after the last label list are ignored.

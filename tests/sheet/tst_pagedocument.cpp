@@ -1,5 +1,6 @@
 // The page document file: its bytes, reading it back, refusing damaged files without changing
 // the page, and saving without ever losing the previous file.
+#include "platform/WholeFileWriter.h"
 #include "richtext/RtfStorage.h"
 #include "sheet/Filer.h"
 #include "sheet/LayoutCatalogue.h"
@@ -8,12 +9,16 @@
 #include "LayoutListBytes.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -104,6 +109,64 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     file.write(bytes);
 }
 
+QString saveError(const PageModel &page, const QString &path) {
+    try {
+        page.SaveToFile(path);
+    } catch (const FilerError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+// While alive, writes past `bytes` in a file fail (as on a full disk), whoever runs the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    void (*m_handler)(int);
+    rlimit m_previous{};
+    bool m_set = false;
+};
+
+// While alive, creating a temporary file beside a document fails as in a read-only folder.
+struct NoTemporaryFiles {
+    NoTemporaryFiles() { refuseTemporaryFilesForTesting(true); }
+    ~NoTemporaryFiles() { refuseTemporaryFilesForTesting(false); }
+};
+
+struct stat fileStatus(const QString &path) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// While alive, a root test run acts as the user `uid`, giving up its power to write anywhere.
+class ActingAs {
+public:
+    explicit ActingAs(uid_t uid) : m_root(::geteuid() == 0) { m_acting = m_root && ::seteuid(uid) == 0; }
+    ~ActingAs() {
+        if (m_acting)
+            (void)::seteuid(0);
+    }
+    // False when running as root and the user cannot be taken on.
+    bool ok() const { return !m_root || m_acting; }
+
+private:
+    bool m_root;
+    bool m_acting = false;
+};
+
 }  // namespace
 
 class TestPageDocument : public QObject {
@@ -126,6 +189,14 @@ private slots:
     void failedWriteKeepsThePreviousFile();
     void uncreatableTargetsFail_data();
     void uncreatableTargetsFail();
+    void savesInPlaceWhenNoTemporaryFileCanBeMade();
+    void failedInPlaceSavePutsThePreviousBytesBack_data();
+    void failedInPlaceSavePutsThePreviousBytesBack();
+    void readOnlyFolderWithWritableDocument();
+    void linkIsSavedThroughToItsTarget_data();
+    void linkIsSavedThroughToItsTarget();
+    void existingFileKeepsOwnerAndPermissions_data();
+    void existingFileKeepsOwnerAndPermissions();
 };
 
 void TestPageDocument::thirtyEmptyLabelsAre756Bytes() {
@@ -335,21 +406,12 @@ void TestPageDocument::failedWriteKeepsThePreviousFile() {
     PageModel page;
     setUpPage(page, smallLayout());
 
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 200;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     QString message;
-    try {
-        page.SaveToFile(path);
-    } catch (const FilerError &error) {
-        message = error.message();
+    {
+        FileSizeLimit limit(200);
+        QVERIFY(limit.isSet());
+        message = saveError(page, path);
     }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-
     QCOMPARE(message, QStringLiteral("Stream write error"));
     QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"LF000001.QMK"});
@@ -377,6 +439,181 @@ void TestPageDocument::uncreatableTargetsFail() {
     QCOMPARE(message, "Cannot create file " + path);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(QFileInfo(dir.filePath("a folder")).isDir());
+}
+
+void TestPageDocument::savesInPlaceWhenNoTemporaryFileCanBeMade() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in place.QMK");
+    writeFile(path, QByteArray(5000, 'o'));  // longer than the document: the rest must go
+    const ino_t inode = fileStatus(path).st_ino;
+    PageModel page;
+    setUpPage(page, smallLayout());
+    page.LabelStorage(2)->setRtfText(RichText::fromPlainText("second"));
+    {
+        NoTemporaryFiles refused;
+        QCOMPARE(saveError(page, path), QString());
+    }
+    QCOMPARE(readFile(path), saved(page));
+    QCOMPARE(fileStatus(path).st_ino, inode);  // the same file, rewritten
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"in place.QMK"});
+}
+
+void TestPageDocument::failedInPlaceSavePutsThePreviousBytesBack_data() {
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("existing document keeps its bytes") << true;
+    QTest::newRow("new document is not left behind") << false;
+}
+
+void TestPageDocument::failedInPlaceSavePutsThePreviousBytesBack() {
+    QFETCH(bool, existed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("LF000002.QMK");
+    const QByteArray old = "the previous document, shorter than the new one";
+    if (existed)
+        writeFile(path, old);
+    PageModel page;
+    setUpPage(page, smallLayout());
+    QVERIFY(saved(page).size() > 200);
+    QString message;
+    {
+        NoTemporaryFiles refused;
+        FileSizeLimit limit(200);  // the write stops part-way
+        QVERIFY(limit.isSet());
+        message = saveError(page, path);
+    }
+    QCOMPARE(message, QStringLiteral("Stream write error"));
+    QCOMPARE(QFileInfo::exists(path), existed);
+    if (existed)
+        QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), existed ? 1 : 0);
+}
+
+void TestPageDocument::readOnlyFolderWithWritableDocument() {
+    // A real read-only folder. Root writes into any folder, so a root run takes on the user
+    // "nobody" (uid 65534) to see the folder as other users do.
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    QTemporaryDir dir;
+    const QFile::Permissions enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), enter | QFile::WriteOwner));
+    const QString folder = dir.filePath("locked");
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    const QString path = folder + "/LF000003.QMK";
+    const QByteArray old = "the previous document";
+    writeFile(path, old);
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), user, gid_t(-1)), 0);
+    QVERIFY(QFile::setPermissions(folder, enter));
+    PageModel page;
+    setUpPage(page, smallLayout());
+    page.LabelStorage(1)->setRtfText(RichText::fromPlainText("first"));
+
+    QString message;
+    {
+        ActingAs acting(user);
+        if (!acting.ok())
+            QSKIP("cannot act as another user to see a read-only folder as one");
+        QFile probe(folder + "/probe");
+        QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder takes no new files");
+        message = saveError(page, path);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(message, QString());
+    QCOMPARE(readFile(path), saved(page));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"LF000003.QMK"});
+}
+
+void TestPageDocument::linkIsSavedThroughToItsTarget_data() {
+    QTest::addColumn<QString>("link");       // relative to the test folder
+    QTest::addColumn<QStringList>("chain");  // each link's own text, in order, link first
+    QTest::addColumn<QString>("target");     // the file finally written, relative to the folder
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("absolute link") << "a.QMK" << QStringList{"@/docs/page.QMK"} << "docs/page.QMK" << true;
+    QTest::newRow("relative link into another folder")
+        << "a.QMK" << QStringList{"docs/page.QMK"} << "docs/page.QMK" << true;
+    QTest::newRow("relative link from within a folder")
+        << "links/a.QMK" << QStringList{"../docs/page.QMK"} << "docs/page.QMK" << true;
+    QTest::newRow("chain of two links")
+        << "a.QMK" << QStringList{"b.QMK", "docs/page.QMK"} << "docs/page.QMK" << true;
+    QTest::newRow("link to a document not yet made")
+        << "a.QMK" << QStringList{"docs/new.QMK"} << "docs/new.QMK" << false;
+}
+
+void TestPageDocument::linkIsSavedThroughToItsTarget() {
+    QFETCH(QString, link);
+    QFETCH(QStringList, chain);
+    QFETCH(QString, target);
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QVERIFY(root.mkdir("docs"));
+    QVERIFY(root.mkdir("links"));
+    writeFile(dir.filePath("docs/page.QMK"), "the previous document");
+    QFile::setPermissions(dir.filePath("docs/page.QMK"), QFile::ReadOwner | QFile::WriteOwner);
+    // Each link of the chain: the first at `link`, the next ones at the name the previous names.
+    QString at = link;
+    for (QString text : chain) {
+        if (text.startsWith('@'))
+            text = dir.path() + text.mid(1);
+        QCOMPARE(
+            ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(dir.filePath(at)).constData()),
+            0);
+        at = QFileInfo(link).path() + '/' + text;
+    }
+    PageModel page;
+    setUpPage(page, smallLayout());
+    page.LabelStorage(3)->setRtfText(RichText::fromPlainText("through"));
+
+    for (bool inPlace : {false, true}) {
+        std::optional<NoTemporaryFiles> refused;
+        if (inPlace)
+            refused.emplace();
+        QCOMPARE(saveError(page, dir.filePath(link)), QString());
+        refused.reset();
+        QVERIFY2(QFileInfo(dir.filePath(link)).isSymLink(), "the link stays a link");
+        QCOMPARE(readFile(dir.filePath(target)), saved(page));
+        if (targetExists)
+            QCOMPARE(fileStatus(dir.filePath(target)).st_mode & 0777, mode_t(0600));
+        const QStringList documents =
+            targetExists ? QStringList{"page.QMK"} : QStringList{"new.QMK", "page.QMK"};
+        QCOMPARE(QDir(dir.filePath("docs")).entryList(QDir::Files | QDir::Hidden), documents);
+        QVERIFY(root.entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+    }
+}
+
+void TestPageDocument::existingFileKeepsOwnerAndPermissions_data() {
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced through a temporary file") << false;
+    QTest::newRow("rewritten in place") << true;
+}
+
+void TestPageDocument::existingFileKeepsOwnerAndPermissions() {
+    QFETCH(bool, inPlace);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.QMK");
+    writeFile(path, "the previous document");
+    const QByteArray name = QFile::encodeName(path);
+    // Owned by someone else where the test can arrange it (a root run); a mode with the
+    // set-group bit, which a plain permission copy loses.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(name.constData(), 02640), 0);
+    const struct stat before = fileStatus(path);
+    PageModel page;
+    setUpPage(page, smallLayout());
+    {
+        std::optional<NoTemporaryFiles> refused;
+        if (inPlace)
+            refused.emplace();
+        QCOMPARE(saveError(page, path), QString());
+    }
+    const struct stat after = fileStatus(path);
+    QCOMPARE(readFile(path), saved(page));
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode & 07777, mode_t(02640));
+    if (!root)
+        qInfo("owner kept only as the test's own: giving a file to another user needs root");
 }
 
 QTEST_APPLESS_MAIN(TestPageDocument)
