@@ -1,7 +1,7 @@
 // The File menu's document commands, the Save and Cancel buttons and the recent-files list.
 //
-// Saving never loses the previous file: the page model writes a temporary file and renames it
-// over the target only when complete. A failed save is told to the user with the file name and
+// Saving never loses the previous file: the page model replaces it only with a complete one, or
+// puts its previous bytes back (see writeWholeFile). A failed save is told to the user with the file name and
 // the reason, keeps the page modified, and is not recorded in the recent files; a command that
 // would then replace the page asks first.
 
@@ -115,7 +115,8 @@ void TMainForm::Open1Click() {
 void TMainForm::OpenQuillmarkFile(QString path) {
     CurrentFileName.clear();
     CloseLabelEditor();
-    if (!QFileInfo::exists(path)) {
+    // Only a regular file is a document; a folder of that name (or a device) is not one.
+    if (!QFileInfo(path).isFile()) {
         ShowInformation(QStringLiteral("File ") + path + QStringLiteral(" no longer exists"));
     } else {
         try {
@@ -285,7 +286,7 @@ void TMainForm::RecentFileClick(QObject *sender, const QString &path) {
         RecentFiles->AddItem(path);
         return;
     }
-    if (QFileInfo::exists(path)) {
+    if (QFileInfo(path).isFile()) {
         OpenQuillmarkFile(path);
     } else {
         ShowInformation(QStringLiteral("File: ") + path + QChar(13) + QStringLiteral("no longer exists"));

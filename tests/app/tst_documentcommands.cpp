@@ -25,7 +25,9 @@ private slots:
     void openRefusesWrongExtension();
     void saveKeepsEditorAndCaret();
     void sixOpensLeaveFiveRecentEntries();
+    void deletedRecentFile_data();
     void deletedRecentFile();
+    void cancelAfterTheDocumentBecameAFolder();
     void changeLayoutKeepsLabelsWithinCount();
     void clearAllThenCancelBringsLabelsBack();
     void closeWithUnsavedPageAndCancelledSaveAs();
@@ -153,7 +155,14 @@ void DocumentCommandsTest::sixOpensLeaveFiveRecentEntries() {
     QVERIFY(lines.last().startsWith(QStringLiteral("F4=")));
 }
 
+void DocumentCommandsTest::deletedRecentFile_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file deleted") << false;
+    QTest::newRow("file replaced by a folder of its name") << true;
+}
+
 void DocumentCommandsTest::deletedRecentFile() {
+    QFETCH(bool, folder);
     AppFixture app;
     TMainForm &form = app.start();
     app.newPage();
@@ -165,6 +174,8 @@ void DocumentCommandsTest::deletedRecentFile() {
     form.Open1Click();
     form.Open1Click();
     QFile::remove(gone);
+    if (folder)
+        QVERIFY(QDir(app.folder).mkdir(QStringLiteral("gone.QMK")));
     QCOMPARE(recentCaptions(form).size(), 2);
     recentAction(form, 1)->trigger();  // "&2 .../gone.QMK"
     QCOMPARE(app.script.boxes.last().text,
@@ -179,6 +190,25 @@ void DocumentCommandsTest::deletedRecentFile() {
     QCOMPARE(again.SelectedLabel, 1);
     QVERIFY(again.EditorOpen);
     QVERIFY(!again.PageModified);
+}
+
+void DocumentCommandsTest::cancelAfterTheDocumentBecameAFolder() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();
+    const QString path = app.folder + QStringLiteral("page.QMK");
+    app.script.saveNames = {path};
+    form.mnuSaveAsClick();
+    app.clickLabel(1);
+    app.type(QStringLiteral("changed"));
+    QFile::remove(path);
+    QVERIFY(QDir(app.folder).mkdir(QStringLiteral("page.QMK")));
+    app.script.answers = {IDYES};
+    form.CancelButton->click();
+    QCOMPARE(app.script.boxes.last().text,
+             QStringLiteral("File ") + path + QStringLiteral(" no longer exists"));
+    QVERIFY(form.CurrentFileName.isEmpty());
+    QVERIFY(form.QuillmarkPanel->isHidden());
 }
 
 void DocumentCommandsTest::changeLayoutKeepsLabelsWithinCount() {
