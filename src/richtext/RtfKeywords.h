@@ -23,6 +23,7 @@ enum class Keyword {
     FontTable,
     ColorTable,
     NestTableProps,
+    ListText,
     SkipDestination,
     // font and colour tables
     Font,

@@ -5,6 +5,7 @@
 #include "richtext/Rtf.h"
 #include "richtext/RtfCodePages.h"
 #include "richtext/RtfKeywords.h"
+#include "richtext/RtfListText.h"
 
 #include <QHash>
 
@@ -29,6 +30,7 @@ struct GroupState {
     ParagraphAlignment alignment = ParagraphAlignment::Left;
     bool bold = false, italic = false, underline = false, strikeout = false;
     bool uprPending = false;  // the next child group is the ANSI half of \upr: skip it
+    bool listText = false;    // inside \listtext: a list paragraph's number or bullet
     int font = 0;             // font number as the file names it
     int halfPoints = kDefaultHalfPoints;
     int color = 0;  // colour table index
@@ -93,6 +95,7 @@ private:
     const FontEntry *fontEntry(int number) const;
     const CharFormat &format();
     void endParagraph();
+    void giveListTextAFont();
     void finishFont();
     void finishColor();
     void finish();
@@ -120,6 +123,7 @@ private:
 
     QList<Paragraph> m_paragraphs;
     QList<TextRun> m_runs;
+    QList<qsizetype> m_listRuns;  // runs of m_runs read from list text that want a text font
 };
 
 // --- tokens -------------------------------------------------------------------------------
@@ -362,7 +366,7 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
         m_ignorable = false;
         if (keyword == Keyword::Ud)
             return;  // the Unicode half of \upr: read as usual
-        if (keyword != Keyword::NestTableProps && nested) {
+        if (keyword != Keyword::NestTableProps && keyword != Keyword::ListText && nested) {
             flushText();
             skipRestOfGroup();
             return;
@@ -441,6 +445,10 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
         case Keyword::NestTableProps:
             if (nested)
                 m_state.destination = Destination::NestTableProps;
+            return;
+        case Keyword::ListText:
+            if (nested && m_state.destination == Destination::Body)
+                m_state.listText = true;
             return;
         case Keyword::SkipDestination:
             if (nested)
@@ -676,11 +684,20 @@ void Reader::flushText() {
             m_text.prepend(QString(m_pendingTabs, QLatin1Char('\t')));
             m_pendingTabs = 0;
         }
-        const CharFormat &f = format();
-        if (!m_runs.isEmpty() && m_runs.last().format == f)
+        CharFormat f = format();
+        // List text that came as a symbol font's codes now holds the characters it shows; it
+        // takes a text font when its paragraph ends.
+        const bool wantsFont = m_state.listText && rtf::readListText(f, m_text);
+        if (wantsFont)
+            f.charset = 0;
+        const bool lastWantsFont = !m_listRuns.isEmpty() && m_listRuns.last() == m_runs.size() - 1;
+        if (!m_runs.isEmpty() && m_runs.last().format == f && wantsFont == lastWantsFont) {
             m_runs.last().text += m_text;
-        else
+        } else {
+            if (wantsFont)
+                m_listRuns.append(m_runs.size());
             m_runs.append(TextRun{m_text, f});
+        }
     }
     m_text.clear();
 }
@@ -714,9 +731,42 @@ const CharFormat &Reader::format() {
 
 void Reader::endParagraph() {
     flushText();
+    giveListTextAFont();
     m_paragraphs.append(Paragraph{m_state.alignment, std::move(m_runs), format()});
     m_runs.clear();
     m_pendingTabs = 0;
+}
+
+// The paragraph's own text font, so the bullet looks like its text: the first run that is not
+// in a symbol font, else the paragraph mark's font, else the document's default font.
+void Reader::giveListTextAFont() {
+    if (m_listRuns.isEmpty())
+        return;
+    QString family;
+    for (qsizetype i = 0; i < m_runs.size() && family.isEmpty(); ++i)
+        if (!m_listRuns.contains(i) && !rtf::isSymbolFont(m_runs[i].format))
+            family = m_runs[i].format.family;
+    if (family.isEmpty() && !rtf::isSymbolFont(format()))
+        family = format().family;
+    if (family.isEmpty() && m_fonts.contains(m_defaultFont)) {
+        CharFormat deff;
+        deff.family = m_fonts[m_defaultFont].name;
+        deff.charset = m_fonts[m_defaultFont].charset;
+        if (!rtf::isSymbolFont(deff))
+            family = deff.family;
+    }
+    if (family.isEmpty())
+        family = CharFormat().family;
+    for (qsizetype i : m_listRuns)
+        m_runs[i].format.family = family;
+    m_listRuns.clear();
+    // A bullet now in the text's own format joins its run.
+    for (qsizetype i = m_runs.size() - 1; i > 0; --i) {
+        if (m_runs[i - 1].format == m_runs[i].format) {
+            m_runs[i - 1].text += m_runs[i].text;
+            m_runs.removeAt(i);
+        }
+    }
 }
 
 void Reader::finishFont() {

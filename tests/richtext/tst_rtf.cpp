@@ -398,6 +398,47 @@ void TestRtf::readerFormats_data() {
         << doc({para({TextRun{QStringLiteral("\u00fc"), charset(fmt(60, QStringLiteral("Wingdings")), 2)}},
                      charset(fmt(60, QStringLiteral("Wingdings")), 2))});
     QTest::newRow("no rtf at all gives the empty text") << QByteArray("plain words, no braces") << RichText();
+
+    // A list paragraph pasted from a word processor: its bullet or number comes first, as list
+    // text, the bullet usually as a symbol font's code.
+    const auto list = [](const char *body) {
+        return QByteArray(
+                   "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+                   "{\\f1\\fswiss\\fcharset0 Calibri;}{\\f3\\froman\\fcharset2 Symbol;}"
+                   "{\\f4\\fmodern\\fcharset0 Courier New;}{\\f5\\fnil\\fcharset2 Wingdings;}}") +
+               body + "}";
+    };
+    const CharFormat calibri = fmt(22, QStringLiteral("Calibri"));
+    const auto listLine = [&](const QString &text) { return doc({para({TextRun{text, calibri}}, calibri)}); };
+    QTest::newRow("list bullet in Symbol reads as a bullet in the text's font")
+        << list("{\\listtext\\pard\\plain\\f3\\fs22 \\'b7\\tab}\\pard\\plain\\f1\\fs22 Ada\\par")
+        << listLine(QStringLiteral("\u2022\tAda"));
+    QTest::newRow("list bullet as a private-use \\u with its fallback")
+        << list("{\\listtext\\f3\\fs22 \\u-3913\\'b7\\tab}\\f1\\fs22 Ada")
+        << listLine(QStringLiteral("\u2022\tAda"));
+    QTest::newRow("list bullet as a private-use character in a text font")
+        << list("{\\listtext\\f1\\fs22 \\u-3913?\\tab}\\f1\\fs22 Ada")
+        << listLine(QStringLiteral("\u2022\tAda"));
+    QTest::newRow("list bullet from Wingdings")
+        << list("{\\listtext\\f5\\fs22 \\'a7\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("\u25aa\tAda"));
+    QTest::newRow("older \\pntext list bullet")
+        << list("{\\pntext\\f3\\fs22 \\'b7\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("\u2022\tAda"));
+    QTest::newRow("list number is text as it stands")
+        << list("{\\listtext\\f1\\fs22 2.\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("2.\tAda"));
+    QTest::newRow("list bullet in a text font stays in it")
+        << list("{\\listtext\\f4\\fs22 o\\tab}\\f1\\fs22 Ada")
+        << doc({para({TextRun{QStringLiteral("o\t"), fmt(22, QStringLiteral("Courier New"))},
+                      TextRun{QStringLiteral("Ada"), calibri}},
+                     calibri)});
+    QTest::newRow("list bullet of an empty paragraph takes the default font")
+        << list("{\\listtext\\f3 \\'b7\\tab}\\par")
+        << doc({para({TextRun{QStringLiteral("\u2022\t"), fmt(24, QStringLiteral("Times New Roman"))}},
+                     fmt(24, QStringLiteral("Times New Roman")))});
+    QTest::newRow("symbol text outside list text keeps its font")
+        << list("{\\listtext\\f3\\fs22 \\'b7\\tab}\\f1\\fs22 x\\f3 \\'b7")
+        << doc({para({TextRun{QStringLiteral("\u2022\tx"), calibri},
+                      TextRun{QStringLiteral("\u00b7"), charset(fmt(22, QStringLiteral("Symbol")), 2)}},
+                     charset(fmt(22, QStringLiteral("Symbol")), 2))});
 }
 
 void TestRtf::readerFormats() {
