@@ -57,6 +57,9 @@ QPushButton *boldButton(QWidget *parent, const QString &caption, const QString &
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TMainForm"));
+    // The hint style replaces the application's style: set before the controls exist, nothing
+    // has to be polished twice.
+    Hints::install();
     createControls();
     createMenus();
     createEditor();
@@ -183,6 +186,11 @@ void TMainForm::createMenus() {
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    if (!m_windowPainted && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        m_windowPainted = true;
+        checkPrinterWhenPainted();
+    }
     if (watched == QuillmarkPanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,
                            QuillmarkPanel->y() + QuillmarkPanel->height() + 5);

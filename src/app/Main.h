@@ -187,4 +187,9 @@ private:
     bool m_closing = false;
     bool m_activationRunning = false;
     std::optional<qint64> m_startupReportAtMs;  // when the start-up error was last reported
+    // Work left until the window is on screen: the printer check, once the first activation
+    // has asked for it and the window has been painted.
+    void checkPrinterWhenPainted();
+    bool m_windowPainted = false;
+    bool m_printerCheckWanted = false;
 };

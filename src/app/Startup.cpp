@@ -25,6 +25,8 @@ namespace {
 // that activation must not retry the start-up work, or the report would come back without end.
 constexpr int kReportSettleMs = 1000;
 
+constexpr int kPrinterCheckDelayMs = 100;
+
 constexpr int kMinSensibleZoom = 10;
 constexpr int kMaxSensibleZoom = 400;
 }  // namespace
@@ -107,12 +109,6 @@ void TMainForm::FormActivate() {
     mnushowHint->setChecked(ShowHints);
     Hints::setEnabled(ShowHints);
     UpdateControlStates();
-    // Asking the print system loads its plug-in and talks to CUPS: done just after the window is
-    // up rather than on the way to it. It only decides whether printing is offered.
-    QTimer::singleShot(0, this, [this] {
-        PrinterAvailable = CheckPrinterAvailable();
-        UpdateControlStates();
-    });
     // When this is a retry (the layout file was missing before), the user may have made or
     // opened a page meanwhile: it stays as it is, edits and all.
     if (QuillmarkPanel->isHidden()) {
@@ -129,6 +125,22 @@ void TMainForm::FormActivate() {
     UpdateCaption();
     StartupPending = false;
     m_activationRunning = false;
+    m_printerCheckWanted = true;
+    checkPrinterWhenPainted();
+}
+
+// Asking the print system loads its plug-in and talks to CUPS: done once the window is on
+// screen rather than on the way to it, a moment after its first paint so that the rest of the
+// window's first frame (and a document reopened meanwhile) goes first. It only decides whether
+// printing is offered.
+void TMainForm::checkPrinterWhenPainted() {
+    if (!m_printerCheckWanted || !m_windowPainted)
+        return;
+    m_printerCheckWanted = false;
+    QTimer::singleShot(kPrinterCheckDelayMs, this, [this] {
+        PrinterAvailable = CheckPrinterAvailable();
+        UpdateControlStates();
+    });
 }
 
 void TMainForm::LoadLLOFile() {

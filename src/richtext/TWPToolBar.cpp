@@ -8,6 +8,9 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -47,14 +50,42 @@ QIcon swatch(const QColor &color) {
 // A combo box that never takes the keyboard focus, so choosing from it leaves the caret in
 // the editor; its placeholder shows a value that is not in its list (a font that is not
 // installed, a size of 7 points).
-QComboBox *listBox(QWidget *parent, int minimumWidth) {
-    auto *box = new QComboBox(parent);
+template <class Box = QComboBox>
+Box *listBox(QWidget *parent, int minimumWidth) {
+    auto *box = new Box(parent);
     box->setFocusPolicy(Qt::NoFocus);
     box->setFixedHeight(22);  // room for the bar's frame within its 26 pixels
     box->setMinimumWidth(minimumWidth);
     box->setMaxVisibleItems(16);
     return box;
 }
+
+// The face list is filled when first needed rather than on the way to the first window:
+// listing every installed family and measuring each name takes longer than the rest of the
+// toolbar. Needed means the list is opened, or the toolbar has been painted (it is filled just
+// after, so that the face in use shows as an item of the list), or the list is asked for.
+class FaceListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> fill;  // fills the list, once
+
+    void showPopup() override {
+        fill();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QComboBox::paintEvent(event);
+        if (!m_fillPosted) {
+            m_fillPosted = true;
+            QTimer::singleShot(0, this, [this] { fill(); });
+        }
+    }
+
+private:
+    bool m_fillPosted = false;
+};
 
 void showValue(QComboBox *box, int index, const QString &text) {
     box->setPlaceholderText(index < 0 ? text : QString());
@@ -73,8 +104,15 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     setFloatable(false);
     setEnabled(false);
 
-    m_fontName = listBox(this, 160);
-    m_fontName->addItems(QFontDatabase::families());
+    auto *faces = listBox<FaceListBox>(this, 160);
+    faces->fill = [this, faces, filled = false]() mutable {
+        if (filled)
+            return;
+        filled = true;
+        faces->addItems(QFontDatabase::families());
+        updateFromEditor();  // the face in use may now be an item of the list
+    };
+    m_fontName = faces;
     addWidget(m_fontName);
     connect(m_fontName, &QComboBox::textActivated, this, [this](const QString &family) {
         if (m_editor)
@@ -146,6 +184,11 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     m_actions[Underline]->setFont(underline);
 
     setUpdateObject(editor);
+}
+
+QComboBox *TWPToolBar::fontNameBox() const {
+    static_cast<FaceListBox *>(m_fontName)->fill();
+    return m_fontName;
 }
 
 void TWPToolBar::setUpdateObject(TWPRichText *editor) {

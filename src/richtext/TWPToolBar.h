@@ -23,7 +23,7 @@ public:
     void setUpdateObject(TWPRichText *editor);
 
     QAction *action(Command command) const { return m_actions[command]; }
-    QComboBox *fontNameBox() const { return m_fontName; }    // the screen's font families
+    QComboBox *fontNameBox() const;                          // the screen's font families
     QComboBox *fontSizeBox() const { return m_fontSize; }    // points, from 8
     QComboBox *fontColorBox() const { return m_fontColor; }  // the 16 basic colours
 

@@ -65,6 +65,8 @@ private slots:
     void hints_data();
     void hints();
     void startsDisabledAndOutlivesItsEditor();
+    void faceListIsFilledWhenFirstNeeded_data();
+    void faceListIsFilledWhenFirstNeeded();
     void togglesActOnSelectionOrInsertionPoint_data();
     void togglesActOnSelectionOrInsertionPoint();
     void alignmentActsOnSelectedParagraphs_data();
@@ -115,6 +117,35 @@ void TestTWPToolBar::startsDisabledAndOutlivesItsEditor() {
     editor.reset();
     QCOMPARE(toolbar.UpdateObject(), nullptr);
     toolbar.action(TWPToolBar::Bold)->trigger();  // no editor: nothing happens
+}
+
+void TestTWPToolBar::faceListIsFilledWhenFirstNeeded_data() {
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("opened by the user") << true;
+    QTest::newRow("just after the toolbar is first painted") << false;
+}
+
+// Listing the installed faces is left off the way to the first window.
+void TestTWPToolBar::faceListIsFilledWhenFirstNeeded() {
+    QFETCH(bool, opened);
+    TWPRichText editor;
+    TWPToolBar toolbar(&editor);
+    // The face list as the toolbar holds it, without asking for it through fontNameBox().
+    auto *faces = toolbar.findChildren<QComboBox *>().value(0);
+    QVERIFY(faces && faces != toolbar.fontSizeBox() && faces != toolbar.fontColorBox());
+    QCOMPARE(faces->count(), 0);
+    QCOMPARE(faces->placeholderText(), editor.currentCharFormat().family);  // the face in use shows
+    if (opened) {
+        faces->showPopup();
+        QCOMPARE(faces->count(), QFontDatabase::families().size());
+        faces->hidePopup();
+    } else {
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        QTRY_COMPARE(faces->count(), QFontDatabase::families().size());
+    }
+    const int shown = faces->findText(editor.currentCharFormat().family, Qt::MatchFixedString);
+    QCOMPARE(faces->currentIndex(), shown);  // once listed, the face in use is its item
 }
 
 void TestTWPToolBar::togglesActOnSelectionOrInsertionPoint_data() {
