@@ -20,4 +20,4 @@ b=$(median_us "$build/bench/startup_bare")
 awk -v q="$q" -v b="$b" 'BEGIN {
   printf "%-60s %8.1f ms\n", "start-up to main window with catalogue, Quillmark", q / 1000
   printf "%-60s %8.1f ms\n", "start-up to main window, bare Qt program", b / 1000
-  printf "%-60s %8.2f x (target 1.5 at most)\n", "ratio", q / b }'
+  printf "%-60s %8.2f x (target 1.2 at most)\n", "ratio", q / b }'

@@ -20,10 +20,13 @@ int main(int argc, char *argv[]) {
     setProgramFolderForTesting(folder.path() + QStringLiteral("/"));
     TMainForm form;
     form.show();
-    exitWhenShown(form, [&form] {
-        if (form.StartupPending)
-            form.FormActivate();  // a bare X server may never activate it
-        return !form.StartupPending && form.QuillmarkPanel->page().LayoutCount() > 0;
-    });
+    exitWhenShown(
+        form,
+        [&form] {
+            if (form.StartupPending)
+                form.FormActivate();  // a bare X server may never activate it
+            return !form.StartupPending && form.QuillmarkPanel->page().LayoutCount() > 0;
+        },
+        [&folder] { folder.remove(); });
     return application.exec();
 }

@@ -7,6 +7,7 @@
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
 #include "platform/Services.h"
+#include "platform/StartupWork.h"
 #include "print/CurrentPrinter.h"
 #include "print/PrinterAvailability.h"
 #include "richtext/TWPToolBar.h"
@@ -57,6 +58,7 @@ QPushButton *boldButton(QWidget *parent, const QString &caption, const QString &
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TMainForm"));
+    StartupWork::begin();
     // The hint style replaces the application's style: set before the controls exist, nothing
     // has to be polished twice.
     Hints::install();
@@ -189,7 +191,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
     if (!m_windowPainted && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
         m_windowPainted = true;
-        checkPrinterWhenPainted();
+        finishStartupWhenPainted();
     }
     if (watched == QuillmarkPanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,

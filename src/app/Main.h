@@ -187,9 +187,10 @@ private:
     bool m_closing = false;
     bool m_activationRunning = false;
     std::optional<qint64> m_startupReportAtMs;  // when the start-up error was last reported
-    // Work left until the window is on screen: the printer check, once the first activation
-    // has asked for it and the window has been painted.
-    void checkPrinterWhenPainted();
+    // Start-up is over once the window has been painted and its first activation has run;
+    // then the work it need not wait for goes (StartupWork), the printer check among it.
+    void finishStartupWhenPainted();
     bool m_windowPainted = false;
-    bool m_printerCheckWanted = false;
+    bool m_activatedOnce = false;
+    bool m_startupOver = false;
 };

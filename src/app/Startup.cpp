@@ -9,6 +9,7 @@
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
 #include "platform/Services.h"
+#include "platform/StartupWork.h"
 #include "print/PrinterAvailability.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/QMKpanel.h"
@@ -24,8 +25,6 @@ namespace {
 // After the start-up error report closes, the window is activated again by the closing box;
 // that activation must not retry the start-up work, or the report would come back without end.
 constexpr int kReportSettleMs = 1000;
-
-constexpr int kPrinterCheckDelayMs = 100;
 
 constexpr int kMinSensibleZoom = 10;
 constexpr int kMaxSensibleZoom = 400;
@@ -97,6 +96,9 @@ void TMainForm::FormActivate() {
         QApplication::processEvents();
         m_startupReportAtMs = monotonicMs();
         m_activationRunning = false;
+        // The window is up, if without its catalogue: what waits for the start-up goes now.
+        m_activatedOnce = true;
+        finishStartupWhenPainted();
         return;
     }
     try {
@@ -125,22 +127,21 @@ void TMainForm::FormActivate() {
     UpdateCaption();
     StartupPending = false;
     m_activationRunning = false;
-    m_printerCheckWanted = true;
-    checkPrinterWhenPainted();
+    m_activatedOnce = true;
+    finishStartupWhenPainted();
 }
 
-// Asking the print system loads its plug-in and talks to CUPS: done once the window is on
-// screen rather than on the way to it, a moment after its first paint so that the rest of the
-// window's first frame (and a document reopened meanwhile) goes first. It only decides whether
-// printing is offered.
-void TMainForm::checkPrinterWhenPainted() {
-    if (!m_printerCheckWanted || !m_windowPainted)
+void TMainForm::finishStartupWhenPainted() {
+    if (m_startupOver || !m_windowPainted || !m_activatedOnce)
         return;
-    m_printerCheckWanted = false;
-    QTimer::singleShot(kPrinterCheckDelayMs, this, [this] {
+    m_startupOver = true;
+    // Asking the print system loads its plug-in and talks to CUPS: done once the window is on
+    // screen rather than on the way to it. It only decides whether printing is offered.
+    StartupWork::whenOver(this, [this] {
         PrinterAvailable = CheckPrinterAvailable();
         UpdateControlStates();
     });
+    StartupWork::finish();
 }
 
 void TMainForm::LoadLLOFile() {
@@ -191,6 +192,8 @@ void TMainForm::FormDestroy() {
 }
 
 TMainForm::~TMainForm() {
+    if (!m_startupOver)
+        StartupWork::finish();  // nothing waits for a window that is gone
     qApp->removeEventFilter(this);
     FormDestroy();
     RecentFiles.reset();

@@ -1,14 +1,15 @@
 #include "richtext/TWPToolBar.h"
 
+#include "platform/StartupWork.h"
 #include "richtext/TWPRichText.h"
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 
 #include <functional>
 
@@ -60,6 +61,29 @@ Box *listBox(QWidget *parent, int minimumWidth) {
     return box;
 }
 
+// Runs `work` once, after `widget` is first painted and start-up is over: for what the first
+// window need not wait for, but the user should find done by the time they reach for it.
+void afterFirstPaint(QWidget *widget, std::function<void()> work) {
+    class Watcher : public QObject {
+    public:
+        Watcher(QWidget *watched, std::function<void()> work) : QObject(watched), m_work(std::move(work)) {
+            watched->installEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                StartupWork::whenOver(watched, m_work);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_work;
+    };
+    new Watcher(widget, std::move(work));
+}
+
 // The face list is filled when first needed rather than on the way to the first window:
 // listing every installed family and measuring each name takes longer than the rest of the
 // toolbar. Needed means the list is opened, or the toolbar has been painted (it is filled just
@@ -73,19 +97,19 @@ public:
         fill();
         QComboBox::showPopup();
     }
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        QComboBox::paintEvent(event);
-        if (!m_fillPosted) {
-            m_fillPosted = true;
-            QTimer::singleShot(0, this, [this] { fill(); });
-        }
-    }
-
-private:
-    bool m_fillPosted = false;
 };
+
+// Buttons that show a picture from the desktop's icon theme where it has one, and their words
+// otherwise. The first lookup reads the theme's whole index, some milliseconds that the first
+// window need not wait for: the pictures are looked up just after the toolbar is first painted.
+struct ThemeIcon {
+    TWPToolBar::Command command;
+    const char *name;
+};
+constexpr ThemeIcon kThemeIcons[] = {{TWPToolBar::Copy, "edit-copy"},
+                                     {TWPToolBar::Cut, "edit-cut"},
+                                     {TWPToolBar::Paste, "edit-paste"},
+                                     {TWPToolBar::SelectAll, "edit-select-all"}};
 
 void showValue(QComboBox *box, int index, const QString &text) {
     box->setPlaceholderText(index < 0 ? text : QString());
@@ -113,6 +137,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
         updateFromEditor();  // the face in use may now be an item of the list
     };
     m_fontName = faces;
+    afterFirstPaint(faces, [faces] { faces->fill(); });
     addWidget(m_fontName);
     connect(m_fontName, &QComboBox::textActivated, this, [this](const QString &family) {
         if (m_editor)
@@ -154,11 +179,10 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
         {AlignLeft, "Left Justify Text", QStringLiteral("Left"), alignmentIcon(Qt::AlignLeft), true},
         {AlignRight, "Right Justify Text", QStringLiteral("Right"), alignmentIcon(Qt::AlignRight), true},
         {AlignCenter, "Center Text ", QStringLiteral("Center"), alignmentIcon(Qt::AlignHCenter), true},
-        {Copy, "Copy Text", QStringLiteral("Copy"), QIcon::fromTheme(QStringLiteral("edit-copy")), false},
-        {Cut, "Cut Text", QStringLiteral("Cut"), QIcon::fromTheme(QStringLiteral("edit-cut")), false},
-        {Paste, "Paste Text", QStringLiteral("Paste"), QIcon::fromTheme(QStringLiteral("edit-paste")), false},
-        {SelectAll, "Select All", QStringLiteral("All"), QIcon::fromTheme(QStringLiteral("edit-select-all")),
-         false},
+        {Copy, "Copy Text", QStringLiteral("Copy"), {}, false},
+        {Cut, "Cut Text", QStringLiteral("Cut"), {}, false},
+        {Paste, "Paste Text", QStringLiteral("Paste"), {}, false},
+        {SelectAll, "Select All", QStringLiteral("All"), {}, false},
     };
     auto *alignments = new QActionGroup(this);
     alignments->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -182,6 +206,13 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     m_actions[Bold]->setFont(bold);
     m_actions[Italic]->setFont(italic);
     m_actions[Underline]->setFont(underline);
+    afterFirstPaint(this, [this] {
+        for (const ThemeIcon &themed : kThemeIcons) {
+            const QIcon icon = QIcon::fromTheme(QString::fromLatin1(themed.name));
+            if (!icon.isNull())
+                m_actions[themed.command]->setIcon(icon);
+        }
+    });
 
     setUpdateObject(editor);
 }

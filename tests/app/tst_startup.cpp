@@ -2,6 +2,8 @@
 // the first activation and its retry, and a program folder that refuses every write.
 
 #include "AppFixture.h"
+#include "platform/StartupWork.h"
+#include "print/PrinterAvailability.h"
 
 #include <unistd.h>
 #include <QElapsedTimer>
@@ -39,6 +41,7 @@ class StartupTest : public QObject {
 private slots:
     void secondCopyHandsOverAndExits();
     void startsWithCatalogueAndNoPage();
+    void laterWorkWaitsUntilTheWindowIsUp();
     void missingLayoutFileIsReportedOnceAndRetried();
     void refusedWritesAtCloseAreReportedOnce();
 };
@@ -68,6 +71,38 @@ void StartupTest::secondCopyHandsOverAndExits() {
 
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
+}
+
+// What the first window need not wait for (the printer check, the toolbar's face list and theme
+// pictures) runs once the window has been painted and its first activation has run, not before.
+void StartupTest::laterWorkWaitsUntilTheWindowIsUp() {
+    AppFixture app;
+    const bool printer = CheckPrinterAvailable();
+    bool ran = false;
+    {
+        TMainForm form;
+        StartupWork::whenOver(&form, [&ran] { ran = true; });
+        form.PrinterAvailable = !printer;  // not asked yet
+        QCoreApplication::processEvents();
+        QVERIFY(StartupWork::inProgress());
+        form.FormActivate();  // activated, but never painted: still waiting
+        QCoreApplication::processEvents();
+        QVERIFY(!ran);
+        QCOMPARE(form.PrinterAvailable, !printer);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(ran);
+        QVERIFY(!StartupWork::inProgress());
+        QTRY_COMPARE(form.PrinterAvailable, printer);
+    }
+    // A window that goes before its start-up is over holds nothing back.
+    auto unseen = std::make_unique<TMainForm>();
+    QVERIFY(StartupWork::inProgress());
+    QObject context;
+    ran = false;
+    StartupWork::whenOver(&context, [&ran] { ran = true; });
+    unseen.reset();
+    QTRY_VERIFY(ran);
 }
 
 void StartupTest::startsWithCatalogueAndNoPage() {

@@ -9,7 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -67,6 +73,7 @@ private slots:
     void startsDisabledAndOutlivesItsEditor();
     void faceListIsFilledWhenFirstNeeded_data();
     void faceListIsFilledWhenFirstNeeded();
+    void themePicturesComeAfterTheFirstPaint();
     void togglesActOnSelectionOrInsertionPoint_data();
     void togglesActOnSelectionOrInsertionPoint();
     void alignmentActsOnSelectedParagraphs_data();
@@ -146,6 +153,37 @@ void TestTWPToolBar::faceListIsFilledWhenFirstNeeded() {
     }
     const int shown = faces->findText(editor.currentCharFormat().family, Qt::MatchFixedString);
     QCOMPARE(faces->currentIndex(), shown);  // once listed, the face in use is its item
+}
+
+// The desktop's icon theme gives the clipboard buttons their pictures, looked up only once the
+// toolbar is on screen; a button the theme has no picture for keeps its word.
+void TestTWPToolBar::themePicturesComeAfterTheFirstPaint() {
+    QTemporaryDir themes;
+    QVERIFY(QDir(themes.path()).mkpath(QStringLiteral("qmtest/16x16/actions")));
+    QFile index(themes.filePath(QStringLiteral("qmtest/index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=qmtest\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::darkBlue);
+    QVERIFY(picture.save(themes.filePath(QStringLiteral("qmtest/16x16/actions/edit-copy.png"))));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("qmtest"));
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+
+    TWPToolBar toolbar;
+    QVERIFY(toolbar.action(TWPToolBar::Copy)->icon().isNull());
+    toolbar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+    QTRY_VERIFY(!toolbar.action(TWPToolBar::Copy)->icon().isNull());
+    QVERIFY(toolbar.action(TWPToolBar::Cut)->icon().isNull());
+    QCOMPARE(toolbar.action(TWPToolBar::Cut)->text(), QStringLiteral("Cut"));
 }
 
 void TestTWPToolBar::togglesActOnSelectionOrInsertionPoint_data() {
