@@ -86,8 +86,9 @@ void afterFirstPaint(QWidget *widget, std::function<void()> work) {
 
 // The face list is filled when first needed rather than on the way to the first window:
 // listing every installed family and measuring each name takes longer than the rest of the
-// toolbar. Needed means the list is opened, or the toolbar has been painted (it is filled just
-// after, so that the face in use shows as an item of the list), or the list is asked for.
+// toolbar. Needed means the list is opened, or the toolbar is on screen (it is filled once
+// start-up is over, so that the face in use shows as an item of the list), or the list is
+// asked for.
 class FaceListBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -101,7 +102,8 @@ public:
 
 // Buttons that show a picture from the desktop's icon theme where it has one, and their words
 // otherwise. The first lookup reads the theme's whole index, some milliseconds that the first
-// window need not wait for: the pictures are looked up just after the toolbar is first painted.
+// window need not wait for: the pictures are looked up once the toolbar is on screen and
+// start-up is over.
 struct ThemeIcon {
     TWPToolBar::Command command;
     const char *name;
