@@ -86,9 +86,15 @@ bool readListText(const CharFormat &format, QString &text) {
     bool changed = false;
     for (QChar &c : text) {
         const char16_t unit = c.unicode();
+        if (unit == u'\t') {
+            // The tab reaches the list's indent in the word processor; a label keeps no indents,
+            // and the next tab stop would leave a wide gap. A space separates as the list did.
+            c = QLatin1Char(' ');
+            continue;
+        }
         const bool privateUse = unit >= 0xF020 && unit <= 0xF0FF;
         if (!privateUse && (!symbol || unit <= 0x20))
-            continue;  // text, or a tab or space between bullet and paragraph
+            continue;  // text, or a space between bullet and paragraph
         // A character beyond a font's codes is already what it shows (a bullet written as \u8226).
         if (privateUse || unit <= 0xFF)
             c = QChar(pictured(format.family, privateUse ? char16_t(unit - 0xF000) : unit));

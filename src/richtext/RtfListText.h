@@ -15,8 +15,9 @@ namespace rtf {
 // be a symbol font whatever charset a writer gave it.
 bool isSymbolFont(const CharFormat &format);
 
-// Turns list text in `format` into the characters it shows. Returns true when it did, and the
-// text then wants a text font in place of `format`'s family; tabs and spaces stay as they are.
+// Turns list text in `format` into the characters it shows, its tab (which reached the list's
+// indent) into a space. Returns true when it read a symbol font's codes: the text then wants a
+// text font in place of `format`'s family.
 bool readListText(const CharFormat &format, QString &text);
 
 }  // namespace rtf

@@ -412,31 +412,31 @@ void TestRtf::readerFormats_data() {
     const auto listLine = [&](const QString &text) { return doc({para({TextRun{text, calibri}}, calibri)}); };
     QTest::newRow("list bullet in Symbol reads as a bullet in the text's font")
         << list("{\\listtext\\pard\\plain\\f3\\fs22 \\'b7\\tab}\\pard\\plain\\f1\\fs22 Ada\\par")
-        << listLine(QStringLiteral("\u2022\tAda"));
+        << listLine(QStringLiteral("\u2022 Ada"));
     QTest::newRow("list bullet as a private-use \\u with its fallback")
         << list("{\\listtext\\f3\\fs22 \\u-3913\\'b7\\tab}\\f1\\fs22 Ada")
-        << listLine(QStringLiteral("\u2022\tAda"));
+        << listLine(QStringLiteral("\u2022 Ada"));
     QTest::newRow("list bullet as a private-use character in a text font")
         << list("{\\listtext\\f1\\fs22 \\u-3913?\\tab}\\f1\\fs22 Ada")
-        << listLine(QStringLiteral("\u2022\tAda"));
+        << listLine(QStringLiteral("\u2022 Ada"));
     QTest::newRow("list bullet from Wingdings")
-        << list("{\\listtext\\f5\\fs22 \\'a7\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("\u25aa\tAda"));
+        << list("{\\listtext\\f5\\fs22 \\'a7\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("\u25aa Ada"));
     QTest::newRow("older \\pntext list bullet")
-        << list("{\\pntext\\f3\\fs22 \\'b7\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("\u2022\tAda"));
-    QTest::newRow("list number is text as it stands")
-        << list("{\\listtext\\f1\\fs22 2.\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("2.\tAda"));
+        << list("{\\pntext\\f3\\fs22 \\'b7\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("\u2022 Ada"));
+    QTest::newRow("list number is text, its tab a space")
+        << list("{\\listtext\\f1\\fs22 2.\\tab}\\f1\\fs22 Ada") << listLine(QStringLiteral("2. Ada"));
     QTest::newRow("list bullet in a text font stays in it")
         << list("{\\listtext\\f4\\fs22 o\\tab}\\f1\\fs22 Ada")
-        << doc({para({TextRun{QStringLiteral("o\t"), fmt(22, QStringLiteral("Courier New"))},
+        << doc({para({TextRun{QStringLiteral("o "), fmt(22, QStringLiteral("Courier New"))},
                       TextRun{QStringLiteral("Ada"), calibri}},
                      calibri)});
     QTest::newRow("list bullet of an empty paragraph takes the default font")
         << list("{\\listtext\\f3 \\'b7\\tab}\\par")
-        << doc({para({TextRun{QStringLiteral("\u2022\t"), fmt(24, QStringLiteral("Times New Roman"))}},
+        << doc({para({TextRun{QStringLiteral("\u2022 "), fmt(24, QStringLiteral("Times New Roman"))}},
                      fmt(24, QStringLiteral("Times New Roman")))});
     QTest::newRow("symbol text outside list text keeps its font")
         << list("{\\listtext\\f3\\fs22 \\'b7\\tab}\\f1\\fs22 x\\f3 \\'b7")
-        << doc({para({TextRun{QStringLiteral("\u2022\tx"), calibri},
+        << doc({para({TextRun{QStringLiteral("\u2022 x"), calibri},
                       TextRun{QStringLiteral("\u00b7"), charset(fmt(22, QStringLiteral("Symbol")), 2)}},
                      charset(fmt(22, QStringLiteral("Symbol")), 2))});
 }
