@@ -96,7 +96,7 @@ TPrintDialog::TPrintDialog() {
 }
 
 bool TPrintDialog::Execute(QWidget *parent) {
-    QPrinter &printer = CurrentPrinter();
+    QPrinter &printer = Printer ? *Printer : CurrentPrinter();
     // Without a default printer the dialog may offer nothing to print on; say why first.
     if (!CheckPrinterAvailable())
         ShowInformation(QStringLiteral("No default printer is set up. Choose or install a printer first."));
@@ -129,8 +129,7 @@ TLabelPrintPrep::TLabelPrintPrep(QWidget *parent)
     pagePanel->setGeometry(kPagePanelDesign);
     PagePanel = pagePanel;
     auto *panelLayout = new QVBoxLayout(PagePanel);
-    panelLayout->setContentsMargins(pagePanel->frameWidth(), pagePanel->frameWidth(), pagePanel->frameWidth(),
-                                    pagePanel->frameWidth());
+    panelLayout->setContentsMargins(0, 0, 0, 0);  // the frame's own width is kept clear already
     panelLayout->setSpacing(0);
 
     PageLabel = new QLabel(QStringLiteral(" Select Labels To Print"), PagePanel);

@@ -24,12 +24,14 @@ class QToolButton;
 class TPrintDialog {
 public:
     int Copies = 1;
+    // The printer Setup works on; the program's current printer unless set.
+    QPrinter *Printer = nullptr;
     // Shows the dialog on the printer; true when the user confirmed. The real Qt dialog unless a
     // test scripts its own.
     std::function<bool(QWidget *parent, QPrinter &printer)> exec;
 
     TPrintDialog();
-    // Runs exec on the current printer. On confirming, the chosen printer becomes the current
+    // Runs exec on the printer. On confirming, the chosen printer becomes the current
     // one and Copies the count chosen; the printer's own copy count goes back to 1, as the
     // program makes its copies as pages of the job (a driver repeating them as well would print
     // copies × copies). Cancelling changes nothing.

@@ -16,6 +16,8 @@ constexpr int kClientHeight = 347;
 constexpr QSize kBoxSize(222, 135);
 constexpr int kBoxInset = 3;  // one pixel of bevel and a border of two
 constexpr int kExplanationHeight = 61;
+constexpr int kCaptionLeft = 44;
+constexpr int kCaptionTop = 35;
 constexpr int kButtonPanelHeight = 53;
 constexpr QSize kButtonSize(89, 33);
 
@@ -104,9 +106,12 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
         QPalette black = captions[i]->palette();
         black.setColor(QPalette::WindowText, Qt::black);
         captions[i]->setPalette(black);
-        // Room to the box's right edge, and two lines for a hand-edited value too long for one.
-        captions[i]->setGeometry(44, 35, kBoxSize.width() - kBoxInset - 44,
-                                 2 * captions[i]->fontMetrics().height());
+        // Room to the box's right edge, and two lines for a hand-edited value too long for one
+        // (the second reaches a pixel into the explanation's top margin, where it has no ink).
+        const QFontMetrics metrics(captionFont);
+        captions[i]->setGeometry(
+            kCaptionLeft, kCaptionTop, kBoxSize.width() - kBoxInset - kCaptionLeft,
+            metrics.boundingRect(QRect(0, 0, 1, 1000), Qt::TextWordWrap, QStringLiteral("8 8")).height());
         captions[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         captions[i]->setWordWrap(true);
 
