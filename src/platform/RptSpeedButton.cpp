@@ -1,13 +1,13 @@
 #include "platform/RptSpeedButton.h"
 
-#include "platform/RepeatClock.h"
+#include "platform/Clock.h"
 
 #include <QEvent>
 
 TRptSpeedButton::TRptSpeedButton(QWidget *parent) : QToolButton(parent) {
     setAutoRaise(true);
     // The timer is asked for only now, so a test's clock set before the button exists is used.
-    m_timer = repeatClock().makeTimer([this] { repeatDue(); });
+    m_timer = makeClockTimer([this] { repeatDue(); });
     // Qt reports a drag off the held button as released and back onto it as pressed.
     connect(this, &QAbstractButton::pressed, this, &TRptSpeedButton::startRepeat);
     connect(this, &QAbstractButton::released, this, &TRptSpeedButton::stopRepeat);

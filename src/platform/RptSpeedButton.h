@@ -2,13 +2,13 @@
 // A flat button that clicks once when released over it and, while held down with the pointer
 // over it, clicks again after InitialPause and then every RepeatPause. Dragged off, it pops up
 // and stops; dragged back while still held, it goes down and starts over with InitialPause. The
-// rhythm is timed by the repeat clock (RepeatClock.h), so tests step it by hand. Every click,
+// rhythm is timed by the clock seam (Clock.h), so tests step it by hand. Every click,
 // repeated or not, is the clicked() signal.
 
 #include <QToolButton>
 #include <memory>
 
-class RepeatTimer;
+class ClockTimer;
 
 class TRptSpeedButton : public QToolButton {
     Q_OBJECT
@@ -31,5 +31,5 @@ private:
     void startRepeat();
     void stopRepeat();
     void repeatDue();
-    std::unique_ptr<RepeatTimer> m_timer;
+    std::unique_ptr<ClockTimer> m_timer;
 };

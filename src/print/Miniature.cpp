@@ -45,14 +45,14 @@ int S(double thou, int ppi) {
 int Sheet::labelCount() const {
     if (NumberAcross <= 0 || NumberDown <= 0)
         return 0;
-    return int(std::min<std::int64_t>(std::int64_t(NumberAcross) * NumberDown, MaxLabels));
+    return int(std::min<std::int64_t>(std::int64_t(NumberAcross) * NumberDown, kMaxLabels));
 }
 
 LabelRectTable DetermineRectangles(const Sheet &sheet, int ppi) {
     LabelRectTable rects{};
     const int count = sheet.labelCount();
-    const int left = S(std::int64_t(sheet.LeftMargin), ppi) + PageOffset;
-    const int top = S(std::int64_t(sheet.TopMargin), ppi) + PageOffset;
+    const int left = S(std::int64_t(sheet.LeftMargin), ppi) + kPageOffset;
+    const int top = S(std::int64_t(sheet.TopMargin), ppi) + kPageOffset;
     const std::int64_t columnStep = S(std::int64_t(sheet.HorizontalPitch), ppi);
     const std::int64_t rowStep = S(std::int64_t(sheet.VerticalPitch), ppi);
     const int gutterX = sheet.HorizontalGutter > 0 ? S(sheet.HorizontalGutter, ppi) : 0;
@@ -74,12 +74,13 @@ LabelRectTable DetermineRectangles(const Sheet &sheet, int ppi) {
     return rects;
 }
 
-QRect PageOutline(const Sheet &sheet, int ppi) {
-    return PageGeometry::fromEdges(PageOffset, PageOffset, S(std::int64_t(sheet.PageWidth), ppi) + PageOffset,
-                                   S(std::int64_t(sheet.PageHeight), ppi) + PageOffset);
+QRect pageOutline(const Sheet &sheet, int ppi) {
+    return PageGeometry::fromEdges(kPageOffset, kPageOffset,
+                                   S(std::int64_t(sheet.PageWidth), ppi) + kPageOffset,
+                                   S(std::int64_t(sheet.PageHeight), ppi) + kPageOffset);
 }
 
-QList<int> LabelsAt(const Sheet &sheet, const LabelRectTable &rects, QPoint point) {
+QList<int> labelsAt(const Sheet &sheet, const LabelRectTable &rects, QPoint point) {
     QList<int> hits;
     const int count = sheet.labelCount();
     for (int rowStart = 0; rowStart < count; rowStart += sheet.NumberAcross) {

@@ -16,12 +16,12 @@
 namespace Miniature {
 
 // Room for this many labels; a page holds at most 200.
-constexpr int MaxLabels = 501;
+constexpr int kMaxLabels = 501;
 // Where the page's top left corner lies in the picture.
-constexpr int PageOffset = 10;
+constexpr int kPageOffset = 10;
 // Largest side the picture may ask for, so a page size read from a damaged file cannot make
 // the dialog allocate without bound.
-constexpr int MaxSide = 8192;
+constexpr int kMaxSide = 8192;
 
 // v thousandths of an inch in miniature pixels, truncated toward zero (negative too).
 int S(std::int64_t thou, int ppi);
@@ -37,11 +37,11 @@ struct Sheet {
     int PageWidth = 0, PageHeight = 0;
     double HorizontalGutter = 0, VerticalGutter = 0;
 
-    // Labels on the page, 0 for a nonsensical count, never above MaxLabels.
+    // Labels on the page, 0 for a nonsensical count, never above kMaxLabels.
     int labelCount() const;
 };
 
-using LabelRectTable = std::array<QRect, MaxLabels>;
+using LabelRectTable = std::array<QRect, kMaxLabels>;
 
 // Each label's rectangle in picture coordinates, index row × NumberAcross + column. The pitch is
 // scaled first, then multiplied by the index; the gutter is added for columns (rows) past half
@@ -50,10 +50,10 @@ using LabelRectTable = std::array<QRect, MaxLabels>;
 LabelRectTable DetermineRectangles(const Sheet &sheet, int ppi);
 
 // The page's outline from (10, 10) to (S(PageWidth) + 10, S(PageHeight) + 10).
-QRect PageOutline(const Sheet &sheet, int ppi);
+QRect pageOutline(const Sheet &sheet, int ppi);
 
 // The labels a press at point toggles: in each row, the first label from the left whose
 // rectangle contains it. Top row first.
-QList<int> LabelsAt(const Sheet &sheet, const LabelRectTable &rects, QPoint point);
+QList<int> labelsAt(const Sheet &sheet, const LabelRectTable &rects, QPoint point);
 
 }  // namespace Miniature

@@ -232,7 +232,7 @@ void TLabelPrintPrep::fitToPage() {
     const int ppi = ScreenPixelsPerInch;
     const int pageWidth = Miniature::S(std::int64_t(PageWidth), ppi);
     const int pageHeight = Miniature::S(std::int64_t(PageHeight), ppi);
-    const int around = 2 * Miniature::PageOffset;
+    const int around = 2 * Miniature::kPageOffset;
     const int chrome = pageLabelHeight() + kPageBottomPanelHeight;
     QSize panel = kPagePanelDesign.size();
     // Pages beyond Letter (strictly) size the panel to themselves.
@@ -244,7 +244,7 @@ void TLabelPrintPrep::fitToPage() {
     // the panel by the same rule: a clipped miniature would hide labels.
     panel.setWidth(std::max(panel.width(), pageWidth + around));
     panel.setHeight(std::max(panel.height(), pageHeight + around + chrome));
-    panel = panel.boundedTo(QSize(Miniature::MaxSide, Miniature::MaxSide)).expandedTo(QSize(1, 1));
+    panel = panel.boundedTo(QSize(Miniature::kMaxSide, Miniature::kMaxSide)).expandedTo(QSize(1, 1));
     PagePanel->setGeometry(QRect(kPagePanelDesign.topLeft(), panel));
 
     // The dialog keeps its size unless the panel (and the Preview button beside it) needs more.
@@ -311,7 +311,7 @@ void TLabelPrintPrep::PaintBox1Paint(QPainter &painter) {
         painter.setBrush(fill);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     };
-    rectangle(Miniature::PageOutline(s, ScreenPixelsPerInch), Qt::white);
+    rectangle(Miniature::pageOutline(s, ScreenPixelsPerInch), Qt::white);
     const int count = s.labelCount();
     for (int index = 0; index < count; ++index)
         rectangle(LabelRects[std::size_t(index)],
@@ -323,7 +323,7 @@ void TLabelPrintPrep::repaintLabel(int index) {
 }
 
 void TLabelPrintPrep::FormMouseDown(QPoint point) {
-    for (int index : Miniature::LabelsAt(sheet(), LabelRects, point)) {
+    for (int index : Miniature::labelsAt(sheet(), LabelRects, point)) {
         LabelChecked[std::size_t(index)] = !LabelChecked[std::size_t(index)];
         repaintLabel(index);
     }
@@ -364,12 +364,12 @@ void TLabelPrintPrep::BitBtn3Click() {
 
 void TLabelPrintPrep::HelpbuttonClick() {
     if (showHelpTopic)
-        showHelpTopic(HelpContext);
+        showHelpTopic(kHelpContext);
 }
 
 void TLabelPrintPrep::PreviewButtonClick() {}
 
-std::optional<PrintChoice> ChooseLabelsToPrint(QWidget *parent, const PageModel &page) {
+std::optional<PrintChoice> chooseLabelsToPrint(QWidget *parent, const PageModel &page) {
     TLabelPrintPrep dialog(parent);
     const TLabelLayoutRecord &layout = page.CurrentLayout();
     dialog.LabelHeight = layout.LabelHeight;
@@ -385,7 +385,7 @@ std::optional<PrintChoice> ChooseLabelsToPrint(QWidget *parent, const PageModel 
     dialog.HorizontalGutter = double(layout.HorizontalGutter);
     dialog.VerticalGutter = double(layout.VerticalGutter);
     dialog.Page = &page;
-    const int count = std::min(page.LabelsPerPage(), TLabelPrintPrep::MaxLabels);
+    const int count = std::min(page.LabelsPerPage(), TLabelPrintPrep::kMaxLabels);
     for (int n = 1; n <= count; ++n)
         dialog.LabelEmpty[std::size_t(n - 1)] = labelIsEmpty(page, n);
     dialog.fitToPage();

@@ -43,8 +43,8 @@ class TLabelPrintPrep : public QDialog {
 public:
     static constexpr int mrPrint = 99;
     static constexpr int mrCancel = 2;
-    static constexpr int HelpContext = 1002;
-    static constexpr int MaxLabels = Miniature::MaxLabels;
+    static constexpr int kHelpContext = 1002;
+    static constexpr int kMaxLabels = Miniature::kMaxLabels;
 
     explicit TLabelPrintPrep(QWidget *parent = nullptr);
     ~TLabelPrintPrep() override;
@@ -56,12 +56,12 @@ public:
     double HorizontalGutter = 0, VerticalGutter = 0;
     // Labels with nothing to print, index as LabelChecked: drawn lighter, so a person sees what
     // will come out. All false unless the print command says otherwise.
-    std::array<bool, MaxLabels> LabelEmpty{};
+    std::array<bool, kMaxLabels> LabelEmpty{};
     // The page being printed, for the preview; without it there is no Preview button.
     const PageModel *Page = nullptr;
 
     // ---- outputs ----
-    std::array<bool, MaxLabels> LabelChecked;  // label n at n - 1; all true at creation
+    std::array<bool, kMaxLabels> LabelChecked;  // label n at n - 1; all true at creation
     TPrintDialog PrintDialog1;
 
     // ---- internal data, public for tests ----
@@ -122,11 +122,11 @@ private:
 
 // What the print command takes from the dialog.
 struct PrintChoice {
-    std::array<bool, TLabelPrintPrep::MaxLabels> LabelChecked{};
+    std::array<bool, TLabelPrintPrep::kMaxLabels> LabelChecked{};
     int Copies = 1;
 };
 
 // The print command's use of the dialog: create it over parent, give it the page's layout (the
 // gutters as floating point) and which labels are empty, centre it and show it modally. Returns
 // the choice after Print, nothing after Cancel or any other way of closing.
-std::optional<PrintChoice> ChooseLabelsToPrint(QWidget *parent, const PageModel &page);
+std::optional<PrintChoice> chooseLabelsToPrint(QWidget *parent, const PageModel &page);

@@ -52,12 +52,12 @@ constexpr BoxText kBoxes[4] = {
 
 // Down arrow: one thousandth more, up to 500. A value beyond -500 still moves up toward it.
 void increase(int &value) {
-    if (value < TPrintFineTune::Limit)
+    if (value < TPrintFineTune::kLimit)
         ++value;
 }
 // Up arrow: one thousandth less, down to -500. A value beyond 500 still moves down toward it.
 void decrease(int &value) {
-    if (value > -TPrintFineTune::Limit)
+    if (value > -TPrintFineTune::kLimit)
         --value;
 }
 
@@ -184,10 +184,10 @@ QString TPrintFineTune::NudgeCaption(int value) {
 }
 
 void TPrintFineTune::FormCreate() {
-    WorkingTopMarginNudge = TopMarginNudge;
-    WorkingLeftMarginNudge = LeftMarginNudge;
-    WorkingVerticalSpacing = VerticalSpacing;
-    WorkingHorizontalSpacing = HorizontalSpacing;
+    WorkingTopMarginNudge = GlobalPrintOffsets.TopMarginNudge;
+    WorkingLeftMarginNudge = GlobalPrintOffsets.LeftMarginNudge;
+    WorkingVerticalSpacing = GlobalPrintOffsets.VerticalSpacing;
+    WorkingHorizontalSpacing = GlobalPrintOffsets.HorizontalSpacing;
 }
 
 void TPrintFineTune::FormActivate() {
@@ -242,10 +242,8 @@ void TPrintFineTune::HorizontalSpacingSpinnerUpClick() {
 }
 
 void TPrintFineTune::OKButtonClick() {
-    TopMarginNudge = WorkingTopMarginNudge;
-    LeftMarginNudge = WorkingLeftMarginNudge;
-    VerticalSpacing = WorkingVerticalSpacing;
-    HorizontalSpacing = WorkingHorizontalSpacing;
+    GlobalPrintOffsets = {WorkingTopMarginNudge, WorkingLeftMarginNudge, WorkingVerticalSpacing,
+                          WorkingHorizontalSpacing};
     done(mrOk);
 }
 
@@ -267,5 +265,5 @@ void TPrintFineTune::DefaultButtonClick() {
 
 void TPrintFineTune::HelpbuttonClick() {
     if (showHelpTopic)
-        showHelpTopic(HelpContext);
+        showHelpTopic(kHelpContext);
 }

@@ -19,8 +19,8 @@ class TPrintFineTune : public QDialog {
 public:
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
-    static constexpr int HelpContext = 1003;
-    static constexpr int Limit = 500;
+    static constexpr int kHelpContext = 1003;
+    static constexpr int kLimit = 500;
 
     explicit TPrintFineTune(QWidget *parent = nullptr);
 

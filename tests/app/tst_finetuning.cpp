@@ -50,6 +50,11 @@ void fineTuneNext(const QString &steps) {
     });
 }
 
+QList<int> offsetsInForce() {
+    const PrintOffsets &o = GlobalPrintOffsets;
+    return {o.TopMarginNudge, o.LeftMarginNudge, o.VerticalSpacing, o.HorizontalSpacing};
+}
+
 const QByteArray kHandEdited =
     "[Printer]\r\nTopMarginNudge=25\r\nLeftMarginNudge=-40\r\nVerticalSpacing=600\r\n"
     "HorizontalSpacing=-3\r\n";
@@ -79,8 +84,8 @@ void FineTuningTest::init() {
     ini.write(kHandEdited);
     ini.close();
     m_app->start();
-    QCOMPARE(TopMarginNudge, 25);
-    QCOMPARE(VerticalSpacing, 600);
+    QCOMPARE(GlobalPrintOffsets.TopMarginNudge, 25);
+    QCOMPARE(GlobalPrintOffsets.VerticalSpacing, 600);
 }
 
 void FineTuningTest::menuItemOpensTheDialog() {
@@ -116,7 +121,7 @@ void FineTuningTest::okWritesThePreferencesAtOnce() {
     QFETCH(QList<int>, offsets);
     fineTuneNext(steps);
     m_app->form->mnuPrinterFindtuningClick();
-    QCOMPARE((QList<int>{TopMarginNudge, LeftMarginNudge, VerticalSpacing, HorizontalSpacing}), offsets);
+    QCOMPARE(offsetsInForce(), offsets);
     const QByteArray ini = fileBytes(iniPath());
     const QByteArray expected = "[Printer]\r\nTopMarginNudge=" + QByteArray::number(offsets[0]) +
                                 "\r\nLeftMarginNudge=" + QByteArray::number(offsets[1]) +
@@ -133,8 +138,7 @@ void FineTuningTest::cancelLeavesOffsetsAndFile() {
     const QByteArray before = fileBytes(iniPath());
     fineTuneNext(QStringLiteral("DC"));
     m_app->form->mnuPrinterFindtuningClick();
-    QCOMPARE((QList<int>{TopMarginNudge, LeftMarginNudge, VerticalSpacing, HorizontalSpacing}),
-             (QList<int>{25, -40, 600, -3}));
+    QCOMPARE(offsetsInForce(), (QList<int>{25, -40, 600, -3}));
     QCOMPARE(fileBytes(iniPath()), before);
 }
 
@@ -145,8 +149,7 @@ void FineTuningTest::refusedWriteIsReportedAndOffsetsStay() {
     QCOMPARE(m_app->script.boxes.size(), 1);
     QCOMPARE(m_app->script.boxes[0].text,
              QStringLiteral("Unable to write to ") + m_app->folder + QStringLiteral("gone/QMKML.ini"));
-    QCOMPARE((QList<int>{TopMarginNudge, LeftMarginNudge, VerticalSpacing, HorizontalSpacing}),
-             (QList<int>{0, 0, 0, 0}));
+    QCOMPARE(offsetsInForce(), (QList<int>{0, 0, 0, 0}));
     setProgramFolderForTesting(m_app->folder);
 }
 

@@ -1,19 +1,23 @@
 #pragma once
-// A repeat clock whose time moves only when a test says so: advance() runs every timer that
-// falls due on the way, in time order, each at its own moment, so a handler that restarts its
-// timer is due again counted from when it fired.
+// The clock seam with time that moves only when a test says so: monotonicMs() reads it, and
+// advance() runs every timer that falls due on the way, in time order, each at its own moment,
+// so a handler that restarts its timer is due again counted from when it fired.
 
-#include "platform/RepeatClock.h"
+#include "platform/Clock.h"
 
 #include <QtGlobal>
 #include <algorithm>
 #include <vector>
 
-class ManualClock final : public RepeatClock {
+class ManualClock final : public ClockTimerSource {
 public:
-    ManualClock() { setRepeatClockForTesting(this); }
+    ManualClock() {
+        setClockForTesting([this] { return m_now; });
+        setClockTimersForTesting(this);
+    }
     ~ManualClock() override {
-        setRepeatClockForTesting(nullptr);
+        setClockTimersForTesting(nullptr);
+        setClockForTesting({});
         for (Timer *timer : m_timers)
             timer->m_clock = nullptr;
     }
@@ -39,14 +43,14 @@ public:
         m_now = end;
     }
 
-    std::unique_ptr<RepeatTimer> makeTimer(std::function<void()> onTimeout) override {
+    std::unique_ptr<ClockTimer> makeTimer(std::function<void()> onTimeout) override {
         auto timer = std::make_unique<Timer>(this, std::move(onTimeout));
         m_timers.push_back(timer.get());
         return timer;
     }
 
 private:
-    class Timer final : public RepeatTimer {
+    class Timer final : public ClockTimer {
     public:
         Timer(ManualClock *clock, std::function<void()> onTimeout)
             : m_clock(clock), m_onTimeout(std::move(onTimeout)) {}

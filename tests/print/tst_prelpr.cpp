@@ -8,6 +8,7 @@
 #include "print/Prelpr.h"
 #include "sheet/PageModel.h"
 
+#include "ScriptedInteraction.h"
 #include "TestLayouts.h"
 
 #include <QApplication>
@@ -20,16 +21,12 @@
 
 namespace {
 
-class RecordedMessages : public UserInteraction {
-public:
-    QStringList texts;
-    int messageBox(const QString &text, const QString &, int) override {
-        texts << text;
-        return IDOK;
-    }
-    QString openFileName(const FileDialogRequest &) override { return {}; }
-    QString saveFileName(const FileDialogRequest &) override { return {}; }
-};
+QStringList texts(const ScriptedInteraction &script) {
+    QStringList out;
+    for (const AskedBox &box : script.boxes)
+        out << box.text;
+    return out;
+}
 
 // The 30-up address sheet: 3 across, 10 down, 2.625" × 1" labels on Letter.
 TLabelLayoutRecord addressSheet() {
@@ -97,7 +94,10 @@ class TestLabelPrintPrep : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setScreenPixelsPerInchForTesting(96); }
-    void init() { setUserInteraction(&m_messages), m_messages.texts.clear(); }
+    void init() {
+        m_messages.boxes.clear();
+        setUserInteraction(&m_messages);
+    }
     void cleanup() { setUserInteraction(nullptr); }
 
     void scale_data();
@@ -121,7 +121,7 @@ private slots:
     void chooseFromAPage();
 
 private:
-    RecordedMessages m_messages;
+    ScriptedInteraction m_messages;
 };
 
 void TestLabelPrintPrep::scale_data() {
@@ -161,10 +161,10 @@ void TestLabelPrintPrep::rectanglesScalePitchFirst() {
     QCOMPARE(rects[27], QRect(13, 190, 50, 19));
     QCOMPARE(rects[29].topLeft(), QPoint(117, 190));
     QVERIFY(rects[30].isNull());                       // past the page's labels
-    QVERIFY(Miniature::PageOutline(s, 96).isEmpty());  // no page size given: nothing to draw
+    QVERIFY(Miniature::pageOutline(s, 96).isEmpty());  // no page size given: nothing to draw
     s.PageWidth = 8500;
     s.PageHeight = 11000;
-    QCOMPARE(Miniature::PageOutline(s, 96), QRect(10, 10, 163, 211));
+    QCOMPARE(Miniature::pageOutline(s, 96), QRect(10, 10, 163, 211));
 }
 
 void TestLabelPrintPrep::gutters_data() {
@@ -242,7 +242,7 @@ void TestLabelPrintPrep::laidOutAsDesigned() {
     }
     QVERIFY(!d.PreviewButton->isVisible());  // no page given
     // The whole page fits the paint box with room to spare.
-    const QRect page = Miniature::PageOutline(d.sheet(), 96);
+    const QRect page = Miniature::pageOutline(d.sheet(), 96);
     QVERIFY(d.PaintBox1->rect().contains(page));
 }
 
@@ -289,7 +289,7 @@ void TestLabelPrintPrep::opensAllCheckedInLightRed() {
         QCOMPARE(fillOf(d, i), kLightRed);
     // The flags past the page stay true whatever happens.
     QTest::mouseClick(d.Selectnone, Qt::LeftButton);
-    for (int i = 30; i < TLabelPrintPrep::MaxLabels; ++i)
+    for (int i = 30; i < TLabelPrintPrep::kMaxLabels; ++i)
         QVERIFY(d.LabelChecked[std::size_t(i)]);
     // Outline and page drawn in black.
     const QImage image = d.PaintBox1->grab().toImage();
@@ -308,7 +308,7 @@ void TestLabelPrintPrep::noneThenPrintKeepsTheDialog() {
         for (int i = 0; i < 30; ++i)
             QCOMPARE(fillOf(d, i), kWhite);
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
-        QCOMPARE(m_messages.texts, QStringList{"Need at least one label selected"});
+        QCOMPARE(texts(m_messages), QStringList{"Need at least one label selected"});
         QVERIFY(d.isVisible());
         QTest::mouseClick(d.SelectAll, Qt::LeftButton);
         QCOMPARE(checkedIndexes(d).size(), 30);
@@ -367,7 +367,7 @@ void TestLabelPrintPrep::oneTogglePerRowWhereLabelsOverlap() {
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // (35, 35) lies in labels 1, 2 of row 0 and 4, 5 of row 1: the first of each row toggles.
-    QCOMPARE(Miniature::LabelsAt(d.sheet(), d.LabelRects, QPoint(35, 35)), (QList<int>{0, 3}));
+    QCOMPARE(Miniature::labelsAt(d.sheet(), d.LabelRects, QPoint(35, 35)), (QList<int>{0, 3}));
     QTest::mouseClick(d.PaintBox1, Qt::LeftButton, {}, QPoint(35, 35));
     QCOMPARE(checkedIndexes(d), (QList<int>{1, 2, 4, 5}));
 }
@@ -401,7 +401,7 @@ void TestLabelPrintPrep::enterAndEscDoNothing() {
             QTest::keyClick(focus, Qt::Key_Escape);
         }
         stillOpen = d.isVisible();
-        seenMessages = m_messages.texts;
+        seenMessages = texts(m_messages);
         d.BitBtn3Click();
     });
     TLabelPrintPrep d;
@@ -509,7 +509,7 @@ void TestLabelPrintPrep::chooseFromAPage() {
         QTest::mouseClick(d.PaintBox1, Qt::LeftButton, {}, d.LabelRects[0].center());
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     });
-    const std::optional<PrintChoice> choice = ChooseLabelsToPrint(nullptr, page);
+    const std::optional<PrintChoice> choice = chooseLabelsToPrint(nullptr, page);
     QVERIFY(seen);
     QVERIFY(choice);
     QCOMPARE(choice->Copies, 2);
@@ -521,7 +521,7 @@ void TestLabelPrintPrep::chooseFromAPage() {
 
     // Cancel: nothing to print.
     whenModal([](TLabelPrintPrep &d) { QTest::mouseClick(d.BitBtn3, Qt::LeftButton); });
-    QCOMPARE(ChooseLabelsToPrint(nullptr, page), std::nullopt);
+    QCOMPARE(chooseLabelsToPrint(nullptr, page), std::nullopt);
 }
 
 QTEST_MAIN(TestLabelPrintPrep)

@@ -17,19 +17,13 @@
 
 namespace {
 
-struct Offsets {
-    int top, left, vertical, horizontal;
-    bool operator==(const Offsets &) const = default;
-};
+using Offsets = PrintOffsets;
 
 Offsets globals() {
-    return {TopMarginNudge, LeftMarginNudge, VerticalSpacing, HorizontalSpacing};
+    return GlobalPrintOffsets;
 }
 void setGlobals(const Offsets &o) {
-    TopMarginNudge = o.top;
-    LeftMarginNudge = o.left;
-    VerticalSpacing = o.vertical;
-    HorizontalSpacing = o.horizontal;
+    GlobalPrintOffsets = o;
 }
 Offsets working(const TPrintFineTune &d) {
     return {d.WorkingTopMarginNudge, d.WorkingLeftMarginNudge, d.WorkingVerticalSpacing,
@@ -227,7 +221,8 @@ void TestPrintFineTune::arrows() {
     // Each box on its own: the other three keep their values.
     for (int box = 0; box < 4; ++box) {
         Offsets before{7, 8, 9, 10};
-        int *field[] = {&before.top, &before.left, &before.vertical, &before.horizontal};
+        std::int32_t *field[] = {&before.TopMarginNudge, &before.LeftMarginNudge, &before.VerticalSpacing,
+                                 &before.HorizontalSpacing};
         *field[box] = start;
         setGlobals(before);
         TPrintFineTune d;
@@ -237,7 +232,8 @@ void TestPrintFineTune::arrows() {
             QTest::mouseClick(c == 'd' ? spinner(d, box)->downButton() : spinner(d, box)->upButton(),
                               Qt::LeftButton);
         Offsets after = before;
-        int *afterField[] = {&after.top, &after.left, &after.vertical, &after.horizontal};
+        std::int32_t *afterField[] = {&after.TopMarginNudge, &after.LeftMarginNudge, &after.VerticalSpacing,
+                                      &after.HorizontalSpacing};
         *afterField[box] = expected;
         QCOMPARE(working(d), after);
         if (!caption.isEmpty())
