@@ -37,9 +37,9 @@ const QColor kChecked(255, 128, 128);
 const QColor kCheckedEmpty(255, 222, 222);
 const QColor kUnchecked(255, 255, 255);
 
-QPushButton *pictureButton(QWidget *parent, const QString &caption, const QString &hint,
-                           QStyle::StandardPixmap picture, int left) {
-    auto *button = new QPushButton(parent->style()->standardIcon(picture), caption, parent);
+QPushButton *pictureButton(QWidget *parent, const QString &caption, const QString &hint, const QIcon &picture,
+                           int left) {
+    auto *button = new QPushButton(picture, caption, parent);
     button->setToolTip(hint);
     // No default button: Enter on a focused button does not press it (Space does).
     button->setAutoDefault(false);
@@ -47,12 +47,36 @@ QPushButton *pictureButton(QWidget *parent, const QString &caption, const QStrin
     return button;
 }
 
-QToolButton *flatButton(QWidget *parent, const QString &caption, const QString &hint,
-                        QStyle::StandardPixmap picture) {
+// A picture of a few miniature labels in the given fill, as All and None leave them; drawn at
+// 1x and 2x so it stays sharp on a high-density screen.
+QIcon labelsPicture(const QColor &fill) {
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pixmap(16 * scale, 16 * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(fill);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 2; ++column)
+                painter.drawRect(QRectF(1.5 + column * 7, 1.5 + row * 5, 6, 3));
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *widget) {
+    return QIcon::fromTheme(QString::fromLatin1(name), widget->style()->standardIcon(fallback));
+}
+
+QToolButton *flatButton(QWidget *parent, const QString &caption, const QString &hint, const QIcon &picture) {
     auto *button = new QToolButton(parent);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(picture);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     return button;
@@ -157,10 +181,10 @@ TLabelPrintPrep::TLabelPrintPrep(QWidget *parent)
     auto *bottomLayout = new QHBoxLayout(PageBottomPanel);
     bottomLayout->setContentsMargins(kMargin, 0, kMargin, 0);
     SelectAll = flatButton(PageBottomPanel, QStringLiteral("&All"),
-                           QStringLiteral("Click to select all labels"), QStyle::SP_DialogApplyButton);
+                           QStringLiteral("Click to select all labels"), labelsPicture(kChecked));
     SelectAll->setObjectName(QStringLiteral("SelectAll"));
     Selectnone = flatButton(PageBottomPanel, QStringLiteral("&None"),
-                            QStringLiteral("Click to select no labels"), QStyle::SP_DialogDiscardButton);
+                            QStringLiteral("Click to select no labels"), labelsPicture(kUnchecked));
     Selectnone->setObjectName(QStringLiteral("Selectnone"));
     bottomLayout->addStretch(1);
     bottomLayout->addWidget(SelectAll);
@@ -173,22 +197,23 @@ TLabelPrintPrep::TLabelPrintPrep(QWidget *parent)
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(0, kClientHeight - kPanel2Height, kClientWidth, kPanel2Height);
     BitBtn1 = pictureButton(Panel2, QStringLiteral("&Print"), QStringLiteral("Click to print"),
-                            QStyle::SP_DialogOkButton, 12);
+                            themed("document-print", QStyle::SP_DialogOkButton, this), 12);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 =
         pictureButton(Panel2, QStringLiteral("&Setup"),
                       QStringLiteral("Click to set up the printer, and select the number of copies to print"),
-                      QStyle::SP_FileDialogDetailedView, 99);
+                      themed("document-properties", QStyle::SP_FileDialogDetailedView, this), 99);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn3 = pictureButton(Panel2, QStringLiteral("&Cancel"), QStringLiteral("Click to cancel"),
-                            QStyle::SP_DialogCancelButton, 186);
+                            themed("dialog-cancel", QStyle::SP_DialogCancelButton, this), 186);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    Helpbutton = pictureButton(Panel2, QStringLiteral("&Help"), QString(), QStyle::SP_DialogHelpButton,
+    Helpbutton = pictureButton(Panel2, QStringLiteral("&Help"), QString(),
+                               themed("help-contents", QStyle::SP_DialogHelpButton, this),
                                kClientWidth - 12 - kButtonSize.width());
     Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
 
     // Beside the page, so the controls above keep their places; shown only with a page to show.
-    PreviewButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+    PreviewButton = new QPushButton(themed("document-print-preview", QStyle::SP_FileDialogContentsView, this),
                                     QStringLiteral("Pre&view"), this);
     PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
     PreviewButton->setToolTip(QStringLiteral("Click to see the pages exactly as they will print"));
