@@ -44,6 +44,9 @@ TSpinButton::TSpinButton(QWidget *parent)
       m_focusFrame(new FocusFrame(this)) {
     setFocusPolicy(Qt::TabFocus);
     m_focusFrame->hide();
+    // Named for screen readers and for tests that find controls by name.
+    m_up->setAccessibleName(QStringLiteral("Up"));
+    m_down->setAccessibleName(QStringLiteral("Down"));
     connect(m_up, &QAbstractButton::clicked, this, &TSpinButton::UpClick);
     connect(m_down, &QAbstractButton::clicked, this, &TSpinButton::DownClick);
     resize(23, 39);

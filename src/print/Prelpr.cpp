@@ -172,6 +172,7 @@ TLabelPrintPrep::TLabelPrintPrep(QWidget *parent)
 
     PaintBox1 = new MiniaturePaintBox(this, PagePanel);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setAccessibleName(QStringLiteral("Page miniature"));
     PaintBox1->setToolTip(QStringLiteral("Click here to select/unselect labels to print"));
     panelLayout->addWidget(PaintBox1, 1);
 
@@ -394,25 +395,30 @@ void TLabelPrintPrep::HelpbuttonClick() {
 
 void TLabelPrintPrep::PreviewButtonClick() {}
 
+void TLabelPrintPrep::takeInputsFromPage(const PageModel &page) {
+    const TLabelLayoutRecord &layout = page.CurrentLayout();
+    LabelHeight = layout.LabelHeight;
+    LabelWidth = layout.LabelWidth;
+    NumberAcross = layout.NumberAcross;
+    NumberDown = layout.NumberDown;
+    TopMargin = layout.TopMargin;
+    LeftMargin = layout.LeftMargin;
+    HorizontalPitch = layout.HorizontalPitch;
+    VerticalPitch = layout.VerticalPitch;
+    PageWidth = layout.PageWidth;
+    PageHeight = layout.PageHeight;
+    HorizontalGutter = double(layout.HorizontalGutter);
+    VerticalGutter = double(layout.VerticalGutter);
+    Page = &page;
+    LabelEmpty.fill(false);
+    const int count = std::min(page.LabelsPerPage(), kMaxLabels);
+    for (int n = 1; n <= count; ++n)
+        LabelEmpty[std::size_t(n - 1)] = labelIsEmpty(page, n);
+}
+
 std::optional<PrintChoice> chooseLabelsToPrint(QWidget *parent, const PageModel &page) {
     TLabelPrintPrep dialog(parent);
-    const TLabelLayoutRecord &layout = page.CurrentLayout();
-    dialog.LabelHeight = layout.LabelHeight;
-    dialog.LabelWidth = layout.LabelWidth;
-    dialog.NumberAcross = layout.NumberAcross;
-    dialog.NumberDown = layout.NumberDown;
-    dialog.TopMargin = layout.TopMargin;
-    dialog.LeftMargin = layout.LeftMargin;
-    dialog.HorizontalPitch = layout.HorizontalPitch;
-    dialog.VerticalPitch = layout.VerticalPitch;
-    dialog.PageWidth = layout.PageWidth;
-    dialog.PageHeight = layout.PageHeight;
-    dialog.HorizontalGutter = double(layout.HorizontalGutter);
-    dialog.VerticalGutter = double(layout.VerticalGutter);
-    dialog.Page = &page;
-    const int count = std::min(page.LabelsPerPage(), TLabelPrintPrep::kMaxLabels);
-    for (int n = 1; n <= count; ++n)
-        dialog.LabelEmpty[std::size_t(n - 1)] = labelIsEmpty(page, n);
+    dialog.takeInputsFromPage(page);
     dialog.fitToPage();
     CenterForm(&dialog);
     if (dialog.exec() != TLabelPrintPrep::mrPrint)

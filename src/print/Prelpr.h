@@ -6,6 +6,7 @@
 // PrintDialog1.Copies. Each print makes a new dialog, so every print starts with all labels in
 // and one copy.
 
+#include "platform/PrintOffsets.h"
 #include "print/Miniature.h"
 
 #include <QDialog>
@@ -59,6 +60,10 @@ public:
     std::array<bool, kMaxLabels> LabelEmpty{};
     // The page being printed, for the preview; without it there is no Preview button.
     const PageModel *Page = nullptr;
+    // What the preview shows beside the page: the offsets the print will use, and whether the
+    // job goes to a PDF file (the layout's paper) rather than to PrintDialog1's printer.
+    PrintOffsets PreviewOffsets;
+    bool PreviewAsPdf = false;
 
     // ---- outputs ----
     std::array<bool, kMaxLabels> LabelChecked;  // label n at n - 1; all true at creation
@@ -98,6 +103,9 @@ public:
     void HelpbuttonClick();
     void PreviewButtonClick();
 
+    // Sets the inputs from the page's current layout (the gutters as floating point) and which of
+    // its labels are empty, and keeps the page for the preview.
+    void takeInputsFromPage(const PageModel &page);
     // The inputs as the miniature's arithmetic takes them.
     Miniature::Sheet sheet() const;
     // Sizes the page panel for the page (and the dialog around it), as activation does; the

@@ -98,6 +98,7 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
         spinners[i] = new TSpinButton(box);
         spinners[i]->setGeometry(10, 30, 23, 39);
         spinners[i]->setToolTip(QString::fromLatin1(kBoxes[i].hint));
+        spinners[i]->setAccessibleName(QString::fromLatin1(kBoxes[i].title));
 
         captions[i] = new QLabel(box);
         QFont captionFont(QStringLiteral("Arial"), 12);
