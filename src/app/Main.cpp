@@ -10,6 +10,7 @@
 #include "platform/StartupWork.h"
 #include "print/CurrentPrinter.h"
 #include "print/PrinterAvailability.h"
+#include "print/Printft.h"
 #include "richtext/TWPToolBar.h"
 #include "sheet/QMKpanel.h"
 
@@ -351,7 +352,18 @@ void TMainForm::mnuPrintSetupClick() {
     UpdateControlStates();
 }
 
-void TMainForm::mnuPrinterFindtuningClick() {}
+void TMainForm::mnuPrinterFindtuningClick() {
+    TPrintFineTune dialog(this);
+    CenterForm(&dialog);
+    if (dialog.exec() != TPrintFineTune::mrOk)
+        return;
+    // The new offsets stay in effect for this run even when the file refuses them.
+    try {
+        SavePreferences();
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
 
 void TMainForm::Exit1Click() {
     close();
