@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -183,9 +182,16 @@ void TMainForm::createMenus() {
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == QuillmarkPanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,
-                           QuillmarkPanel->y() + QuillmarkPanel->height() + 5);
+    if (watched == QuillmarkPanel &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+         event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        // The scroll area's content is as large as the page it shows; without a page there is
+        // nothing to scroll to.
+        if (QuillmarkPanel->isHidden())
+            PageHolder->resize(0, 0);
+        else
+            PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,
+                               QuillmarkPanel->y() + QuillmarkPanel->height() + 5);
     }
     if (KeyboardMessageHandler(watched, event))
         return true;
@@ -201,14 +207,9 @@ void TMainForm::SetPageModified(bool value) {
 
 void TMainForm::UpdateControlStates() {
     const bool page = QuillmarkPanel->isVisibleTo(PageHolder) && !QuillmarkPanel->isHidden();
-    const bool editor = !WPRichText1->isHidden();
     const bool named = !CurrentFileName.isEmpty();
     mnuSave->setEnabled(named);
-    const bool toolbar = page && editor;
-    WPToolBar1->setEnabled(toolbar);
-    ReplicateOnebutton->setEnabled(toolbar);
-    ReplicateAllbutton->setEnabled(toolbar);
-    GetSymbolbutton->setEnabled(toolbar);
+    syncEditorTools();
     for (QAction *action :
          {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuChangeLayout, mnuClearAllCellContents})
         action->setEnabled(page);
@@ -219,6 +220,19 @@ void TMainForm::UpdateControlStates() {
     mnuCancelChanges->setEnabled(page && named);
     Savebutton->setVisible(PageModified);
     CancelButton->setVisible(PageModified && named);
+}
+
+void TMainForm::syncEditorTools() {
+    // The formatting toolbar and every command that acts on the label under edit follow the
+    // editor's open state here and nowhere else, so no path that closes the editor can leave one
+    // of them acting on a label that is no longer being edited.
+    const bool page = !QuillmarkPanel->isHidden();
+    const bool on = page && EditorOpen && !WPRichText1->isHidden();
+    WPToolBar1->setEnabled(on);
+    for (QToolButton *button : {ReplicateOnebutton, ReplicateAllbutton, GetSymbolbutton})
+        button->setEnabled(on);
+    for (QAction *action : {Clear1, CopyContentstoNextLabel1, CopyContentstoAllLabels1})
+        action->setEnabled(on);
 }
 
 void TMainForm::UpdateCaption() {
@@ -326,7 +340,9 @@ void TMainForm::HelponHelp1Click() {
 }
 
 void TMainForm::VisitOurInternetWebsite1Click() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebsite)));
+    const QString address = QString::fromLatin1(kWebsite);
+    if (!userInteraction().openUrl(QUrl(address)))
+        ShowInformation(QStringLiteral("No web browser could be opened. Our website is at\n\n") + address);
 }
 
 void TMainForm::mnuPrintPageClick() {
@@ -336,6 +352,7 @@ void TMainForm::mnuPrintPageClick() {
 
 void TMainForm::mnuPrintSetupClick() {
     QPageSetupDialog dialog(&CurrentPrinter(), this);
+    dialog.setWindowFlags(DialogWindowFlags());
     dialog.exec();
     PrinterAvailable = CheckPrinterAvailable();
     UpdateControlStates();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -37,23 +38,35 @@ bool SingleInstanceGuard::isListening() const {
     return m_server && m_server->isListening();
 }
 
+bool SingleInstanceGuard::askRunningCopyForward() const {
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket.write(forwardRequest);
+    socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
 InstanceStatus SingleInstanceGuard::claim() {
     if (isListening())
         return InstanceStatus::First;
-    {
-        QLocalSocket socket;
-        socket.connectToServer(m_name);
-        if (socket.waitForConnected(kConnectTimeoutMs)) {
-            socket.write(forwardRequest);
-            socket.waitForBytesWritten(kConnectTimeoutMs);
-            socket.disconnectFromServer();
-            return InstanceStatus::AnotherRunning;
-        }
-    }
-    // Nobody answered: a socket left by a copy that crashed is stale and may go.
+    if (askRunningCopyForward())
+        return InstanceStatus::AnotherRunning;
+    if (m_beforeListen)
+        m_beforeListen();
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
+        // The name is taken. A copy started at the same moment may have begun listening since
+        // nobody answered above: its socket is live and stays. Only a socket that nobody answers
+        // on, left by a copy that crashed, is stale and may go.
+        if (askRunningCopyForward()) {
+            delete m_server;
+            m_server = nullptr;
+            return InstanceStatus::AnotherRunning;
+        }
         QLocalServer::removeServer(m_name);
         m_server->listen(m_name);
     }
@@ -80,6 +93,11 @@ void SingleInstanceGuard::acceptConnections() {
         connect(socket, &QLocalSocket::readyRead, this, handle);
         handle();
     }
+}
+
+void SingleInstanceGuard::onBroughtForward(QWidget *window) {
+    const QPointer<QWidget> target(window);
+    onBroughtForward([target] { bringWindowForward(target); });
 }
 
 void SingleInstanceGuard::bringWindowForward(QWidget *window) {

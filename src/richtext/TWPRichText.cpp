@@ -5,6 +5,7 @@
 #include "richtext/RichTextDocument.h"
 #include "richtext/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -170,10 +172,15 @@ protected:
 
     void focusInEvent(QFocusEvent *event) override {
         QGraphicsTextItem::focusInEvent(event);
-        // Coming back to the window or closing a menu is not entering the editor.
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        // Coming back to the window, closing a menu or a list, or getting the keyboard back
+        // after a toolbar command is not entering the editor.
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
+            !m_quietFocus)
             emit m_owner->OnEnter();
     }
+
+public:
+    bool m_quietFocus = false;  // the focus comes back without counting as entering
 
     void inputMethodEvent(QInputMethodEvent *event) override {
         QGraphicsTextItem::inputMethodEvent(event);
@@ -182,6 +189,48 @@ protected:
 
 private:
     TWPRichText *m_owner;
+};
+
+// The view that shows the text item. Keys reach the text only while the item is the scene's
+// focus item, and Qt's scene loses that easily: a list's popup takes the focus out twice (the
+// second time the scene forgets which item had it), and a click beside the text clears it. The
+// editor's scene holds only the text, so whenever the view has the keyboard, the text has it.
+class LabelView : public QGraphicsView {
+public:
+    LabelView(QGraphicsScene *scene, LabelTextItem *item, QWidget *parent)
+        : QGraphicsView(scene, parent), m_item(item) {}
+
+protected:
+    void focusInEvent(QFocusEvent *event) override {
+        QGraphicsView::focusInEvent(event);
+        if (scene() && scene()->focusItem() != m_item)
+            scene()->setFocusItem(m_item, event->reason());
+    }
+
+    void mousePressEvent(QMouseEvent *event) override {
+        // Below or beside the text is still the label: the caret goes to the nearest place.
+        const QPointF at = mapToScene(event->position().toPoint());
+        m_besideText = event->button() == Qt::LeftButton && !m_item->contains(m_item->mapFromScene(at));
+        QGraphicsView::mousePressEvent(event);
+        if (!m_besideText)
+            return;
+        if (scene() && scene()->focusItem() != m_item)
+            scene()->setFocusItem(m_item, Qt::MouseFocusReason);
+        const int position =
+            m_item->document()->documentLayout()->hitTest(m_item->mapFromScene(at), Qt::FuzzyHit);
+        if (position >= 0) {
+            QTextCursor cursor = m_item->textCursor();
+            cursor.setPosition(position, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
+                                                                                : QTextCursor::MoveAnchor);
+            m_item->setTextCursor(cursor);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    LabelTextItem *m_item;
+    bool m_besideText = false;
 };
 
 struct TWPRichText::Private {
@@ -240,7 +289,8 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     d->scene->addItem(d->item);
     d->scene->setFocusItem(d->item);
 
-    d->view = new QGraphicsView(d->scene, this);
+    d->scene->setStickyFocus(true);  // a click beside the text keeps the keyboard in the label
+    d->view = new LabelView(d->scene, d->item, this);
     d->view->setFrameShape(QFrame::NoFrame);
     d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -264,6 +314,24 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     });
     updateView();
     setCaretPosition(0);
+}
+
+void LabelView::mouseReleaseEvent(QMouseEvent *event) {
+    QGraphicsView::mouseReleaseEvent(event);
+    if (m_besideText && event->button() == Qt::LeftButton) {
+        m_besideText = false;
+        auto *owner = static_cast<TWPRichText *>(parentWidget());
+        owner->refreshCurrentFormat();
+        emit owner->OnClick();
+    }
+}
+
+void TWPRichText::restoreFocus() {
+    if (isHidden() || d->view->hasFocus())
+        return;
+    d->item->m_quietFocus = true;
+    d->view->setFocus(Qt::OtherFocusReason);
+    d->item->m_quietFocus = false;
 }
 
 TWPRichText::~TWPRichText() {

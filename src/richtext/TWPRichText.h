@@ -79,6 +79,10 @@ public:
     static QColor ColorTableEntry(int number);
     static constexpr int kColorTableSize = 16;
 
+    // Gives the keyboard back to the editor after a command elsewhere (the formatting toolbar)
+    // with the caret where it was; this is not entering the editor, so OnEnter is not raised.
+    void restoreFocus();
+
     void Clear();  // empty text in the default font; raises OnChange
     void SelectAll();
     void InsertText(const QString &text);  // at the caret, in the current attributes
@@ -117,6 +121,7 @@ protected:
 
 private:
     friend class LabelTextItem;
+    friend class LabelView;
     void updateView();
     void refreshCurrentFormat();
     void applyCharFormat(const QTextCharFormat &modifier);

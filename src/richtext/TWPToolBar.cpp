@@ -79,6 +79,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     connect(m_fontName, &QComboBox::textActivated, this, [this](const QString &family) {
         if (m_editor)
             m_editor->setFontFamily(family);
+        giveKeyboardBack();
     });
 
     m_fontSize = listBox(this, 48);
@@ -88,6 +89,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     connect(m_fontSize, &QComboBox::activated, this, [this](int index) {
         if (m_editor && index >= 0)
             m_editor->setFontPointSize(m_fontSize->itemData(index).toInt());
+        giveKeyboardBack();
     });
 
     m_fontColor = listBox(this, 90);
@@ -99,6 +101,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     connect(m_fontColor, &QComboBox::activated, this, [this](int index) {
         if (m_editor && index >= 0)
             m_editor->setTextColor(m_fontColor->itemData(index).value<QColor>());
+        giveKeyboardBack();
     });
 
     addSeparator();
@@ -196,6 +199,13 @@ void TWPToolBar::run(Command command, bool checked) {
             break;
     }
     updateFromEditor();  // a toggle that changed nothing springs back to the caret's state
+    giveKeyboardBack();
+}
+
+void TWPToolBar::giveKeyboardBack() {
+    // Typing goes on where it was after every command: the toolbar never keeps the keyboard.
+    if (m_editor)
+        m_editor->restoreFocus();
 }
 
 void TWPToolBar::updateFromEditor() {

@@ -32,6 +32,7 @@ public:
 
 private:
     void run(Command command, bool checked);
+    void giveKeyboardBack();
 
     TWPRichText *m_editor = nullptr;
     QAction *m_actions[kCommandCount] = {};

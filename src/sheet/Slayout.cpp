@@ -27,8 +27,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int left) {
 
 }  // namespace
 
-TSelectLayout::TSelectLayout(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlags()) {
     setWindowTitle(QStringLiteral("Select Layout"));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setFixedSize(kClientWidth, kClientHeight);

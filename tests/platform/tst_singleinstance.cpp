@@ -1,11 +1,13 @@
 // The single-instance guard, in-process: a second guard of the same name finds the first, asks it
-// to come forward and reports AnotherRunning; other names and users do not meet.
+// to come forward and reports AnotherRunning; other names and users do not meet; two copies
+// started together end with one running; the window comes back as it was before minimising.
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QTest>
 #include <QUuid>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -68,6 +70,46 @@ private slots:
         QVERIFY(guard.isListening());
     }
 
+    void copyStartedAtTheSameMomentKeepsItsSocket() {
+        const QString name = uniqueName();
+        SingleInstanceGuard early(name);
+        int forwarded = 0;
+        early.onBroughtForward([&] { ++forwarded; });
+        SingleInstanceGuard late(name);
+        // The other copy gets its socket up after this one found nobody and before it listens.
+        late.setBeforeListenForTesting([&] { QCOMPARE(early.claim(), InstanceStatus::First); });
+        QCOMPARE(late.claim(), InstanceStatus::AnotherRunning);
+        QVERIFY(!late.isListening());
+        QTRY_COMPARE(forwarded, 1);
+        // The early copy's socket is still the one a later start reaches.
+        SingleInstanceGuard third(name);
+        QCOMPARE(third.claim(), InstanceStatus::AnotherRunning);
+        QTRY_COMPARE(forwarded, 2);
+    }
+
+    void minimisedWindowComesBackAsItWas_data() {
+        QTest::addColumn<Qt::WindowStates>("before");
+        QTest::newRow("maximized") << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("normal") << Qt::WindowStates(Qt::WindowNoState);
+    }
+    void minimisedWindowComesBackAsItWas() {
+        QFETCH(Qt::WindowStates, before);
+        QWidget window;
+        window.setWindowState(before);
+        window.show();
+        window.setWindowState(window.windowState() | Qt::WindowMinimized);
+        QVERIFY(window.isMinimized());
+        const QString name = uniqueName();
+        SingleInstanceGuard first(name);
+        first.onBroughtForward(&window);
+        QCOMPARE(first.claim(), InstanceStatus::First);
+        SingleInstanceGuard second(name);
+        QCOMPARE(second.claim(), InstanceStatus::AnotherRunning);
+        QTRY_VERIFY(!window.isMinimized());
+        QCOMPARE(window.windowState() & ~Qt::WindowActive, before);
+        QVERIFY(window.isVisible());
+    }
+
     void defaultNameHasProgramAndUser() {
         const QString name = SingleInstanceGuard::defaultServerName();
         QVERIFY(name.startsWith(QStringLiteral("tst_singleinstance-")));
@@ -75,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+QTEST_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
