@@ -115,7 +115,7 @@ void TMainForm::WPRichText1Change() {
     if (!CurrentLabelStorage)
         return;
     if (!WPRichText1->TextFits() && growsBeyondStored()) {
-        WPRichText1->setRtfText(CurrentLabelStorage->RtfText());
+        WPRichText1->revertTo(CurrentLabelStorage->RtfText());
         WPRichText1->setCaretPosition(SavedCaretPosition);
         WPRichText1->setCurrentAttributes(SavedTextAttributes);
         QApplication::beep();

@@ -1,9 +1,11 @@
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,6 +14,7 @@
 namespace {
 const QByteArray forwardRequest = QByteArrayLiteral("forward\n");
 constexpr int kConnectTimeoutMs = 1000;
+constexpr int kLockTimeoutMs = 5000;
 }  // namespace
 
 QString SingleInstanceGuard::defaultServerName() {
@@ -52,6 +55,12 @@ bool SingleInstanceGuard::askRunningCopyForward() const {
 InstanceStatus SingleInstanceGuard::claim() {
     if (isListening())
         return InstanceStatus::First;
+    // Two copies started at the same moment could both find nobody answering and both listen,
+    // the second replacing the first one's live socket. Finding nobody and listening is done
+    // under a lock that all copies of this name share, so the second copy finds the first. A lock
+    // that cannot be had in time (or at all) only makes the start unguarded, never stops it.
+    QLockFile lock(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
+    lock.tryLock(kLockTimeoutMs);
     if (askRunningCopyForward())
         return InstanceStatus::AnotherRunning;
     if (m_beforeListen)

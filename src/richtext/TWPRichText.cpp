@@ -111,8 +111,27 @@ protected:
                 return;
             }
         }
+        // Undo and redo with the keys of every desktop: Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.
+        const Qt::KeyboardModifiers modifiers =
+            event->modifiers() &
+            (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool redo =
+            (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+            (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+        const bool undo = event->key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
         // The clipboard keys go through the editor's own commands, which carry RTF.
-        if (event->matches(QKeySequence::Copy)) {
+        if (undo || redo) {
+            if (!m_owner->ReadOnly()) {
+                // The caret goes where the step changed the text.
+                QTextCursor cursor = textCursor();
+                if (undo)
+                    document()->undo(&cursor);
+                else
+                    document()->redo(&cursor);
+                setTextCursor(cursor);
+            }
+            m_owner->refreshCurrentFormat();
+        } else if (event->matches(QKeySequence::Copy)) {
             m_owner->CopyToClipboard();
         } else if (event->matches(QKeySequence::Cut)) {
             m_owner->CutToClipboard();
@@ -343,6 +362,35 @@ TWPRichText::~TWPRichText() {
 
 RichText TWPRichText::RtfText() const {
     return richTextFromDocument(*d->doc);
+}
+
+void TWPRichText::revertTo(const RichText &accepted) {
+    // The refused edit is taken back with the document's own undo, so the history of what was
+    // accepted stays. When that edit was merged with earlier typing, the undo goes back further
+    // and the accepted text is put back as one step of its own.
+    d->loading = true;
+    if (d->doc->isUndoAvailable()) {
+        d->doc->undo();
+        if (RtfText() != accepted) {
+            QTextDocument source;
+            configureLabelDocument(source);
+            fillDocument(source, accepted);
+            QTextCursor all(d->doc);
+            all.beginEditBlock();
+            all.select(QTextCursor::Document);
+            all.removeSelectedText();
+            all.setBlockFormat(source.firstBlock().blockFormat());
+            all.setBlockCharFormat(source.firstBlock().charFormat());
+            all.insertFragment(QTextDocumentFragment(&source));
+            all.endEditBlock();
+        }
+    }
+    if (RtfText() != accepted) {
+        fillDocument(*d->doc, accepted);
+        d->doc->clearUndoRedoStacks();
+    }
+    d->loading = false;
+    refreshCurrentFormat();
 }
 
 void TWPRichText::setRtfText(const RichText &text) {

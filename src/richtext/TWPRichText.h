@@ -42,6 +42,9 @@ public:
     RichText RtfText() const;
     void setRtfText(const RichText &text);
     bool IsEmpty() const;
+    // Takes back a refused edit: the content becomes `accepted` again (the content before that
+    // edit) and the undo history of the accepted edits stays. Raises no OnChange.
+    void revertTo(const RichText &accepted);
 
     // The writable area at true size, thousandths of an inch: the layout wraps to its width
     // and the overflow test measures against its height.

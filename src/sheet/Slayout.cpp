@@ -59,7 +59,9 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     ListBox1->setUniformItemSizes(true);
     ListBox1->setGridSize(
         QSize((ListBox1->width() - 2 * ListBox1->frameWidth()) / 2, ListBox1->fontMetrics().height() + 2));
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The seven lines always fit the two columns. A scroll bar that may appear has its room kept
+    // free by the list, which would cost the first column its sixth line.
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *buttonPanel = new QWidget(this);

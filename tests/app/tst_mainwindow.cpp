@@ -21,7 +21,35 @@ private slots:
     void zoomKeysReachPanelNotEditor();
     void tabMovesBetweenLabelsWithoutWrap();
     void showHintsToggles();
+    void websiteWithoutABrowserIsTold_data();
+    void websiteWithoutABrowserIsTold();
 };
+
+void MainWindowTest::websiteWithoutABrowserIsTold_data() {
+    QTest::addColumn<bool>("browserStarts");
+    QTest::newRow("a browser opens") << true;
+    QTest::newRow("no browser") << false;
+}
+
+// With no web browser to hand the address to, the user is told so and given the address.
+void MainWindowTest::websiteWithoutABrowserIsTold() {
+    QFETCH(bool, browserStarts);
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.script.browserStarts = browserStarts;
+    form.VisitOurInternetWebsite1->trigger();
+    QCOMPARE(app.script.openedUrls.size(), 1);
+    const QUrl address = app.script.openedUrls.first();
+    QCOMPARE(address.scheme(), QStringLiteral("https"));
+    if (browserStarts) {
+        QVERIFY(app.script.boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(app.script.boxes.size(), 1);
+    QVERIFY2(app.script.boxes.first().text.contains(QStringLiteral("No web browser could be opened")),
+             qPrintable(app.script.boxes.first().text));
+    QVERIFY(app.script.boxes.first().text.contains(address.toString()));
+}
 
 void MainWindowTest::noPageDisablesPageCommands() {
     AppFixture app;

@@ -166,7 +166,8 @@ private slots:
         QDialog dialog;
         auto *field = new QLineEdit(&dialog);
         bool checked = false;
-        QTimer::singleShot(0, &dialog, [&] {
+        // The checks run inside the dialog's loop; the dialog closes whatever they find.
+        const auto check = [&] {
             field->setFocus();
             ShowHelpTopic(1003);
             HelpViewer *viewer = HelpViewer::instance();
@@ -186,6 +187,9 @@ private slots:
             QVERIFY(dialog.isVisible());
             checked = true;
             ShowHelpTopic(1003);  // open again: it outlives the dialog
+        };
+        QTimer::singleShot(0, &dialog, [&] {
+            check();
             dialog.reject();
         });
         dialog.exec();

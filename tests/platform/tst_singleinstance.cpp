@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 #include <QWidget>
 
 #include <unistd.h>
+#include <atomic>
+#include <thread>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -70,21 +73,29 @@ private slots:
         QVERIFY(guard.isListening());
     }
 
-    void copyStartedAtTheSameMomentKeepsItsSocket() {
+    // Two copies started at the same moment: the other copy gets going while this one has found
+    // nobody and has not yet listened. Exactly one of the two may run.
+    void copiesStartedTogetherLeaveOneRunning() {
         const QString name = uniqueName();
-        SingleInstanceGuard early(name);
-        int forwarded = 0;
-        early.onBroughtForward([&] { ++forwarded; });
         SingleInstanceGuard late(name);
-        // The other copy gets its socket up after this one found nobody and before it listens.
-        late.setBeforeListenForTesting([&] { QCOMPARE(early.claim(), InstanceStatus::First); });
-        QCOMPARE(late.claim(), InstanceStatus::AnotherRunning);
-        QVERIFY(!late.isListening());
-        QTRY_COMPARE(forwarded, 1);
-        // The early copy's socket is still the one a later start reaches.
-        SingleInstanceGuard third(name);
-        QCOMPARE(third.claim(), InstanceStatus::AnotherRunning);
-        QTRY_COMPARE(forwarded, 2);
+        std::atomic<bool> otherDone = false;
+        InstanceStatus other = InstanceStatus::First;
+        std::thread otherCopy;
+        late.setBeforeListenForTesting([&] {
+            otherCopy = std::thread([&] {
+                SingleInstanceGuard early(name);
+                other = early.claim();
+                otherDone = true;
+            });
+            // Time enough for the other copy to listen, if nothing holds it back.
+            for (int i = 0; i < 50 && !otherDone; ++i)
+                QThread::msleep(10);
+        });
+        const InstanceStatus mine = late.claim();
+        otherCopy.join();
+        QCOMPARE(int(mine == InstanceStatus::First) + int(other == InstanceStatus::First), 1);
+        QCOMPARE(mine, InstanceStatus::First);
+        QVERIFY(late.isListening());
     }
 
     void minimisedWindowComesBackAsItWas_data() {
