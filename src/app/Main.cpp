@@ -36,6 +36,8 @@ QToolButton *speedButton(QWidget *parent, const QString &hint, const QIcon &icon
     button->setIconSize(QSize(18, 18));
     button->setFixedSize(25, 25);
     button->setToolTip(hint);
+    // A picture says nothing to a screen reader: the hint is the button's name.
+    button->setAccessibleName(QString(hint).trimmed());
     return button;
 }
 
@@ -77,9 +79,13 @@ void TMainForm::createControls() {
     auto *bar = new QHBoxLayout(buttonBar);
     bar->setContentsMargins(2, 1, 2, 1);
     bar->setSpacing(1);
-    ZoomPlusButton = speedButton(buttonBar, QStringLiteral("Zoom In"), Icons::zoomIn());
-    ZoomMinusButton = speedButton(buttonBar, QStringLiteral("Zoom Out"), Icons::zoomOut());
-    Printbutton = speedButton(buttonBar, QStringLiteral("Print the page"), Icons::print());
+    // The desktop's icons where its theme has them; our own pictures otherwise.
+    ZoomPlusButton = speedButton(buttonBar, QStringLiteral("Zoom In"),
+                                 QIcon::fromTheme(QStringLiteral("zoom-in"), Icons::zoomIn()));
+    ZoomMinusButton = speedButton(buttonBar, QStringLiteral("Zoom Out"),
+                                  QIcon::fromTheme(QStringLiteral("zoom-out"), Icons::zoomOut()));
+    Printbutton = speedButton(buttonBar, QStringLiteral("Print the page"),
+                              QIcon::fromTheme(QStringLiteral("document-print"), Icons::print()));
     ReplicateOnebutton =
         speedButton(buttonBar, QStringLiteral("Clone current label to next label"), Icons::copyToNext());
     ReplicateAllbutton =
@@ -111,6 +117,7 @@ void TMainForm::createControls() {
 
     // The editor exists before the toolbar so the toolbar can be bound to it.
     WPRichText1 = new TWPRichText();
+    WPRichText1->setAccessibleName(QStringLiteral("Label text"));
     WPToolBar1 = new TWPToolBar(WPRichText1, central);
     WPToolBar1->setFixedHeight(26);
     WPToolBar1->setEnabled(false);
@@ -119,6 +126,7 @@ void TMainForm::createControls() {
     // The page: a holder inside the scroll area carries the panel at (5, 5) and, laid over it,
     // the editor.
     ScrollBox2 = new QScrollArea(central);
+    ScrollBox2->setAccessibleName(QStringLiteral("Page"));
     ScrollBox2->setBackgroundRole(QPalette::Button);
     ScrollBox2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PageHolder = new QWidget();
@@ -174,6 +182,20 @@ void TMainForm::createMenus() {
     });
     HelpMenu->addSeparator();
     About1 = HelpMenu->addAction(QStringLiteral("&About"), this, &TMainForm::About1Click);
+
+    // Menu pictures only where the desktop's icon theme has them.
+    const std::pair<QAction *, const char *> menuIcons[] = {{New1, "document-new"},
+                                                            {Open1, "document-open"},
+                                                            {mnuSave, "document-save"},
+                                                            {mnuSaveAs, "document-save-as"},
+                                                            {mnuCancelChanges, "document-revert"},
+                                                            {mnuPrintPage, "document-print"},
+                                                            {mnuPrintSetup, "document-page-setup"},
+                                                            {Exit1, "application-exit"},
+                                                            {Contents1, "help-contents"},
+                                                            {About1, "help-about"}};
+    for (const auto &[action, name] : menuIcons)
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(name)));
 
     OnlineMenu = menu->addMenu(QStringLiteral("Online"));
     VisitOurInternetWebsite1 = OnlineMenu->addAction(QStringLiteral("Visit Our Internet Website"), this,

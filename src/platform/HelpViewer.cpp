@@ -59,7 +59,10 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window) {
     m_tabs->addTab(m_contents, QStringLiteral("Contents"));
     m_tabs->addTab(searchPage, QStringLiteral("Search"));
 
+    m_contents->setAccessibleName(QStringLiteral("Contents"));
+    m_keywords->setAccessibleName(QStringLiteral("Keywords"));
     m_text = new QTextBrowser;
+    m_text->setAccessibleName(QStringLiteral("Help text"));
     m_text->setOpenLinks(false);
     auto *splitter = new QSplitter;
     splitter->addWidget(m_tabs);

@@ -320,6 +320,8 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     d->view->setFocusPolicy(Qt::StrongFocus);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(d->view);
+    // The view is what a screen reader meets; it answers with the editor's name.
+    d->view->setAccessibleName(QStringLiteral("Label text"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

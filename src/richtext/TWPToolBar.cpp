@@ -4,10 +4,15 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+
+#include <functional>
 
 namespace {
 
@@ -16,23 +21,108 @@ const char *const kColorNames[TWPRichText::kColorTableSize] = {
     "Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
     "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
 
-// Four lines of text, ragged on one side or both: the usual picture of an alignment.
-QIcon alignmentIcon(Qt::Alignment alignment) {
-    QPixmap pixmap(16, 16);
+// The pictures drawn here stand in when the desktop has no icon theme. Lines are drawn dark over
+// a light halo, so they show on a light and a dark toolbar alike.
+QIcon picture(
+    const std::function<void(QPainter &, const std::function<void(const QPainterPath &)> &)> &draw) {
+    QPixmap pixmap(32, 32);  // drawn on a 16-unit grid, sharp at twice the size
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    const int lengths[] = {14, 9, 12, 7};
-    for (int i = 0; i < 4; ++i) {
-        const int length = lengths[i];
-        int left = 1;
-        if (alignment & Qt::AlignRight)
-            left = 15 - length;
-        else if (alignment & Qt::AlignHCenter)
-            left = (16 - length) / 2;
-        painter.drawLine(left, 2 + 4 * i, left + length - 1, 2 + 4 * i);
-    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(2, 2);
+    const auto stroke = [&painter](const QPainterPath &path) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 190), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+        painter.setPen(QPen(QColor(40, 40, 40), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    };
+    draw(painter, stroke);
+    painter.end();
     return QIcon(pixmap);
+}
+
+// The desktop's icon of that freedesktop name, or our own picture.
+QIcon themed(const char *name, const QIcon &fallback) {
+    return QIcon::fromTheme(QString::fromLatin1(name), fallback);
+}
+
+// Four lines of text, ragged on one side or both: the usual picture of an alignment.
+QIcon alignmentIcon(Qt::Alignment alignment) {
+    return picture([alignment](QPainter &, const auto &stroke) {
+        const qreal lengths[] = {12, 7.5, 10.5, 6};
+        QPainterPath lines;
+        for (int i = 0; i < 4; ++i) {
+            const qreal length = lengths[i];
+            qreal left = 2;
+            if (alignment & Qt::AlignRight)
+                left = 14 - length;
+            else if (alignment & Qt::AlignHCenter)
+                left = (16 - length) / 2;
+            lines.moveTo(left, 3 + 3.3 * i);
+            lines.lineTo(left + length, 3 + 3.3 * i);
+        }
+        stroke(lines);
+    });
+}
+
+// A sheet of paper, 7.5 by 9.5 units, its top-left corner at (x, y).
+void sheet(qreal x, qreal y, QPainterPath &path) {
+    path.addRoundedRect(QRectF(x, y, 7.5, 9.5), 1, 1);
+}
+
+QIcon copyIcon() {
+    return picture([](QPainter &painter, const auto &stroke) {
+        QPainterPath back, front;
+        sheet(2, 2, back);
+        sheet(6.5, 4.5, front);
+        stroke(back);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawPath(front);
+        stroke(front);
+    });
+}
+
+QIcon cutIcon() {
+    return picture([](QPainter &, const auto &stroke) {
+        QPainterPath scissors;
+        scissors.addEllipse(QRectF(2, 10, 4.5, 4.5));
+        scissors.addEllipse(QRectF(9.5, 10, 4.5, 4.5));
+        scissors.moveTo(5.5, 10.5);
+        scissors.lineTo(11.5, 1.5);
+        scissors.moveTo(10.5, 10.5);
+        scissors.lineTo(4.5, 1.5);
+        stroke(scissors);
+    });
+}
+
+QIcon pasteIcon() {
+    return picture([](QPainter &painter, const auto &stroke) {
+        QPainterPath board, clip, sheetPath;
+        board.addRoundedRect(QRectF(2, 2.5, 9.5, 12), 1, 1);
+        clip.addRoundedRect(QRectF(4.5, 1, 4.5, 3), 1, 1);
+        sheet(7, 6, sheetPath);
+        stroke(board);
+        stroke(clip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawPath(sheetPath);
+        stroke(sheetPath);
+    });
+}
+
+QIcon selectAllIcon() {
+    return picture([](QPainter &painter, const auto &stroke) {
+        QPainterPath lines;
+        for (int i = 0; i < 3; ++i) {
+            lines.moveTo(4.5, 5 + 3 * i);
+            lines.lineTo(11.5, 5 + 3 * i);
+        }
+        stroke(lines);
+        painter.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
+        painter.drawRect(QRectF(1.5, 1.5, 13, 13));
+    });
 }
 
 QIcon swatch(const QColor &color) {
@@ -44,6 +134,17 @@ QIcon swatch(const QColor &color) {
     return QIcon(pixmap);
 }
 
+// A value that is not in a list is shown as a placeholder, which the style greys like a disabled
+// control; here it is the value in use, so it is shown in the list's normal text colour.
+void placeholderInNormalText(QComboBox *box) {
+    QPalette palette = box->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::PlaceholderText, palette.color(group, QPalette::ButtonText));
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText,
+                     palette.color(QPalette::Disabled, QPalette::ButtonText));
+    box->setPalette(palette);
+}
+
 // A combo box that never takes the keyboard focus, so choosing from it leaves the caret in
 // the editor; its placeholder shows a value that is not in its list (a font that is not
 // installed, a size of 7 points).
@@ -53,7 +154,26 @@ QComboBox *listBox(QWidget *parent, int minimumWidth) {
     box->setFixedHeight(22);  // room for the bar's frame within its 26 pixels
     box->setMinimumWidth(minimumWidth);
     box->setMaxVisibleItems(16);
+    placeholderInNormalText(box);
     return box;
+}
+
+// Each installed family once. The font database tells families apart by foundry where two
+// makers ship the same name ("C059 [urw]", "C059 [UKWN]"); a person chooses the face, and the
+// font system picks the file.
+QStringList faceFamilies() {
+    QStringList names;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        QString name = family;
+        const qsizetype foundry = name.indexOf(QStringLiteral(" ["));
+        if (foundry > 0 && name.endsWith(QLatin1Char(']')))
+            name.truncate(foundry);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
 }
 
 void showValue(QComboBox *box, int index, const QString &text) {
@@ -74,7 +194,8 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     setEnabled(false);
 
     m_fontName = listBox(this, 160);
-    m_fontName->addItems(QFontDatabase::families());
+    m_fontName->addItems(faceFamilies());
+    m_fontName->setAccessibleName(QStringLiteral("Font"));
     addWidget(m_fontName);
     connect(m_fontName, &QComboBox::textActivated, this, [this](const QString &family) {
         if (m_editor)
@@ -83,6 +204,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     });
 
     m_fontSize = listBox(this, 48);
+    m_fontSize->setAccessibleName(QStringLiteral("Font Size"));
     for (int size : kSizes)
         m_fontSize->addItem(QString::number(size), size);
     addWidget(m_fontSize);
@@ -93,6 +215,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     });
 
     m_fontColor = listBox(this, 90);
+    m_fontColor->setAccessibleName(QStringLiteral("Font Colour"));
     for (int n = 0; n < TWPRichText::kColorTableSize; ++n) {
         const QColor color = TWPRichText::ColorTableEntry(n);
         m_fontColor->addItem(swatch(color), QString::fromLatin1(kColorNames[n]), color);
@@ -113,17 +236,20 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
         bool checkable;
     };
     const ButtonDef buttons[] = {
-        {Bold, "Bold Font", QStringLiteral("B"), {}, true},
-        {Italic, "Italic Font", QStringLiteral("I"), {}, true},
-        {Underline, "Underlined Font", QStringLiteral("U"), {}, true},
-        {AlignLeft, "Left Justify Text", QStringLiteral("Left"), alignmentIcon(Qt::AlignLeft), true},
-        {AlignRight, "Right Justify Text", QStringLiteral("Right"), alignmentIcon(Qt::AlignRight), true},
-        {AlignCenter, "Center Text ", QStringLiteral("Center"), alignmentIcon(Qt::AlignHCenter), true},
-        {Copy, "Copy Text", QStringLiteral("Copy"), QIcon::fromTheme(QStringLiteral("edit-copy")), false},
-        {Cut, "Cut Text", QStringLiteral("Cut"), QIcon::fromTheme(QStringLiteral("edit-cut")), false},
-        {Paste, "Paste Text", QStringLiteral("Paste"), QIcon::fromTheme(QStringLiteral("edit-paste")), false},
-        {SelectAll, "Select All", QStringLiteral("All"), QIcon::fromTheme(QStringLiteral("edit-select-all")),
-         false},
+        // Without an icon theme the three styles show as their letters, in their own style.
+        {Bold, "Bold Font", QStringLiteral("B"), themed("format-text-bold", {}), true},
+        {Italic, "Italic Font", QStringLiteral("I"), themed("format-text-italic", {}), true},
+        {Underline, "Underlined Font", QStringLiteral("U"), themed("format-text-underline", {}), true},
+        {AlignLeft, "Left Justify Text", QStringLiteral("Left"),
+         themed("format-justify-left", alignmentIcon(Qt::AlignLeft)), true},
+        {AlignRight, "Right Justify Text", QStringLiteral("Right"),
+         themed("format-justify-right", alignmentIcon(Qt::AlignRight)), true},
+        {AlignCenter, "Center Text ", QStringLiteral("Center"),
+         themed("format-justify-center", alignmentIcon(Qt::AlignHCenter)), true},
+        {Copy, "Copy Text", QStringLiteral("Copy"), themed("edit-copy", copyIcon()), false},
+        {Cut, "Cut Text", QStringLiteral("Cut"), themed("edit-cut", cutIcon()), false},
+        {Paste, "Paste Text", QStringLiteral("Paste"), themed("edit-paste", pasteIcon()), false},
+        {SelectAll, "Select All", QStringLiteral("All"), themed("edit-select-all", selectAllIcon()), false},
     };
     auto *alignments = new QActionGroup(this);
     alignments->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -139,6 +265,8 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
             addSeparator();
         const Command command = button.command;
         connect(action, &QAction::triggered, this, [this, command](bool checked) { run(command, checked); });
+        // The hint, not the button's letter or picture, is what a screen reader says.
+        widgetForAction(action)->setAccessibleName(QString::fromLatin1(button.hint).trimmed());
     }
     QFont bold = font(), italic = font(), underline = font();
     bold.setBold(true);
@@ -208,6 +336,31 @@ void TWPToolBar::giveKeyboardBack() {
         m_editor->restoreFocus();
 }
 
+QString TWPToolBar::faceInUse(const QString &family) {
+    // A face that is not installed is drawn in the one the font system puts in its place (a
+    // metric-compatible face for the usual Windows ones): both are named.
+    if (family != m_lastFamily) {
+        m_lastFamily = family;
+        const QString drawnWith = QFontInfo(QFont(family)).family();
+        m_lastFaceInUse = drawnWith.isEmpty() || drawnWith.compare(family, Qt::CaseInsensitive) == 0
+                              ? family
+                              : family + QStringLiteral(" (as ") + drawnWith + QLatin1Char(')');
+    }
+    return m_lastFaceInUse;
+}
+
+void TWPToolBar::changeEvent(QEvent *event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_applyingPalette) {
+        m_applyingPalette = true;
+        for (QComboBox *box : {m_fontName, m_fontSize, m_fontColor}) {
+            box->setPalette(QPalette());
+            placeholderInNormalText(box);
+        }
+        m_applyingPalette = false;
+    }
+}
+
 void TWPToolBar::updateFromEditor() {
     if (!m_editor)
         return;
@@ -215,7 +368,8 @@ void TWPToolBar::updateFromEditor() {
     const ParagraphAlignment alignment = m_editor->currentAlignment();
     const QSignalBlocker blockName(m_fontName), blockSize(m_fontSize), blockColor(m_fontColor);
 
-    showValue(m_fontName, m_fontName->findText(format.family, Qt::MatchFixedString), format.family);
+    const int nameIndex = m_fontName->findText(format.family, Qt::MatchFixedString);
+    showValue(m_fontName, nameIndex, nameIndex < 0 ? faceInUse(format.family) : QString());
     const int sizeIndex = format.halfPoints % 2 == 0 ? m_fontSize->findData(format.halfPoints / 2) : -1;
     showValue(m_fontSize, sizeIndex, QString::number(format.pointSize()));
     int colorIndex = -1;

@@ -43,6 +43,7 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     LayoutList->setSelectionMode(QAbstractItemView::SingleSelection);
     LayoutList->setSortingEnabled(false);
     LayoutList->setToolTip(QStringLiteral("Select a layout from this list"));
+    LayoutList->setAccessibleName(QStringLiteral("Available Layouts"));
 
     Label2 = new QLabel(QStringLiteral("Description"), this);
     Label2->move(14, 178);
@@ -52,6 +53,7 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(15, 199, 509, 96);
     ListBox1->setToolTip(QStringLiteral("This is a description of the selected layout"));
+    ListBox1->setAccessibleName(QStringLiteral("Description"));
     // Two columns of half the width each: lines run down the first column, then the second.
     ListBox1->setFlow(QListView::TopToBottom);
     ListBox1->setWrapping(true);

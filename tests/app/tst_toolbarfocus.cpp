@@ -1,5 +1,5 @@
 // Typing goes on in the label after every formatting-toolbar action: a real pick from each of the
-// three lists (the popup opened with a click, an entry clicked) and a click on every button, with
+// three lists (the popup opened with a click, an entry taken in it) and a click on every button, with
 // the keys sent through the window system to whatever has the keyboard, as a keyboard does.
 
 #include "AppFixture.h"
@@ -13,27 +13,38 @@
 
 namespace {
 
+// Offscreen, a closed popup can stay the active window, where a desktop gives the activation
+// back to the window underneath.
+void activateLikeADesktop(TMainForm &form) {
+    QApplication::processEvents();
+    const QWidget *active = QApplication::activeWindow();
+    if (!active || !active->isVisible())
+        QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+}
+
 // Keys as the window system delivers them: to the window, then to its focus object. Nothing is
 // aimed at the editor, so keys that land nowhere are lost as they would be for a person.
 void typeThroughWindow(TMainForm &form, const QString &text) {
+    activateLikeADesktop(form);
     for (const QChar c : text)
         QTest::keyClick(form.windowHandle(), c.toLatin1());
     QApplication::processEvents();
 }
 
-// Opens the list with a click and clicks the entry, as a person does.
+// Opens the list with a click, points at the entry (as the mouse does moving over it) and takes
+// it with Enter, as a person does.
 void pickFromList(QComboBox *box, int index) {
+    QVERIFY(index >= 0);
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView *list = box->view();
     QTRY_VERIFY(list->isVisible());
-    // The list ignores a release that comes too soon after it opened (it takes it for the end of
-    // the click that opened it).
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QModelIndex entry = list->model()->index(index, box->modelColumn());
     list->scrollTo(entry);
-    const QPoint at(list->viewport()->width() / 2, list->visualRect(entry).center().y());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    list->setCurrentIndex(entry);
+    QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentIndex(), index);
     QApplication::processEvents();
 }
 
@@ -134,6 +145,7 @@ void ToolbarFocusTest::typingGoesOnAfterEveryToolbarAction() {
             break;
     }
     // The keyboard stays with the editor for the next label too.
+    activateLikeADesktop(form);
     QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
     typeThroughWindow(form, QStringLiteral("Babbage"));
     QCOMPARE(form.SelectedLabel, 5);
