@@ -8,8 +8,7 @@
 #include <QPushButton>
 
 TSplashform::TSplashform(QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, DialogWindowFlags() | Qt::MSWindowsFixedSizeDialogHint) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     setFont(font);

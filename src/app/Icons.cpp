@@ -21,6 +21,9 @@ void magnifier(QPainter &p, bool plus) {
     p.setPen(QPen(QColor(40, 40, 40), 1.6));
     p.setBrush(QColor(220, 235, 255));
     p.drawEllipse(QRectF(2, 2, 10, 10));
+    // The handle over a light halo, so it shows on a dark button bar too.
+    p.setPen(QPen(QColor(255, 255, 255, 190), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11, 11), QPointF(16, 16));
     p.setPen(QPen(QColor(40, 40, 40), 2.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(11, 11), QPointF(16, 16));
     p.setPen(QPen(QColor(0, 0, 160), 1.6));
@@ -84,8 +87,10 @@ QIcon symbol() {
         omega.arcTo(QRectF(3, 2.5, 12, 12), 235, -290);
         omega.lineTo(11, 15);
         omega.lineTo(15, 15);
-        p.setPen(QPen(QColor(128, 0, 0), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 255, 255, 190), 3.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(omega);  // a light halo for a dark button bar
+        p.setPen(QPen(QColor(128, 0, 0), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(omega);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "app/Main.h"
 
+#include "app/Preferences.h"
 #include "platform/FontDialog.h"
 #include "platform/Services.h"
 #include "richtext/LabelTextLayout.h"
@@ -92,7 +93,7 @@ void TMainForm::CloseLabelEditor() {
         EditorOpen = false;
         // New and Open free the page's storage objects; none may be kept past the editor.
         CurrentLabelStorage = nullptr;
-        WPToolBar1->setEnabled(false);
+        syncEditorTools();
         repaintPanel();
     }
 }
@@ -114,7 +115,7 @@ void TMainForm::WPRichText1Change() {
     if (!CurrentLabelStorage)
         return;
     if (!WPRichText1->TextFits() && growsBeyondStored()) {
-        WPRichText1->setRtfText(CurrentLabelStorage->RtfText());
+        WPRichText1->revertTo(CurrentLabelStorage->RtfText());
         WPRichText1->setCaretPosition(SavedCaretPosition);
         WPRichText1->setCurrentAttributes(SavedTextAttributes);
         QApplication::beep();
@@ -142,7 +143,7 @@ void TMainForm::WPRichText1Click() {
 }
 
 void TMainForm::WPRichText1Enter() {
-    WPToolBar1->setEnabled(true);
+    syncEditorTools();
     if (WPRichText1->IsEmpty())
         SetDefaultFontNow();
 }
@@ -157,7 +158,7 @@ void TMainForm::WPRichText1KeyPress(QChar key, bool &consumed) {
 void TMainForm::SetDefaultFontNow() {
     TextAttributes attributes = WPRichText1->CurrentAttributes();
     attributes.fontNumber = WPRichText1->FontNumber(DefaultFontName);
-    attributes.size = DefaultFontSize;
+    attributes.size = UsableFontSize(DefaultFontSize);
     if (DefaultFontBold)
         attributes.style |= TextAttributes::Bold;
     if (DefaultFontItalic)
@@ -174,13 +175,26 @@ void TMainForm::SetDefaultFontNow() {
             break;
         }
     }
+    if (!WPRichText1->IsEmpty()) {
+        // Reformats a selection, if there is one: an edit like any other, judged by the
+        // change handler.
+        WPRichText1->setCurrentAttributes(attributes);
+        return;
+    }
+    // In an empty label this only chooses the font of what will be typed: no edit, so the page
+    // does not become modified by entering a label or choosing a default font.
+    const bool tracking = ChangeTrackingOn;
+    ChangeTrackingOn = false;
     WPRichText1->setCurrentAttributes(attributes);
+    ChangeTrackingOn = tracking;
+    if (EditorOpen)
+        SavedTextAttributes = WPRichText1->CurrentAttributes();
 }
 
 void TMainForm::ReplicateOnebuttonClick() {
     const int count = QuillmarkPanel->LabelsPerPage();
     const int n = SelectedLabel;
-    if (n >= count)
+    if (!EditorOpen || n >= count)
         return;
     StoreLabelEditor();
     if (TWPRtfStorage *next = QuillmarkPanel->LabelRichText(n + 1))
@@ -194,7 +208,7 @@ void TMainForm::ReplicateOnebuttonClick() {
 void TMainForm::ReplicateAllbuttonClick() {
     const int count = QuillmarkPanel->LabelsPerPage();
     const int n = SelectedLabel;
-    if (count < 2)
+    if (!EditorOpen || count < 2)
         return;
     StoreLabelEditor();
     const RichText content = WPRichText1->RtfText();
@@ -211,6 +225,8 @@ void TMainForm::ReplicateAllbuttonClick() {
 }
 
 void TMainForm::Clear1Click() {
+    if (!EditorOpen)
+        return;
     WPRichText1->Clear();
     StoreLabelEditor();
     SetPageModified(true);

@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,6 +38,8 @@ QToolButton *speedButton(QWidget *parent, const QString &hint, const QIcon &icon
     button->setIconSize(QSize(18, 18));
     button->setFixedSize(25, 25);
     button->setToolTip(hint);
+    // A picture says nothing to a screen reader: the hint is the button's name.
+    button->setAccessibleName(QString(hint).trimmed());
     return button;
 }
 
@@ -84,9 +85,13 @@ void TMainForm::createControls() {
     auto *bar = new QHBoxLayout(buttonBar);
     bar->setContentsMargins(2, 1, 2, 1);
     bar->setSpacing(1);
-    ZoomPlusButton = speedButton(buttonBar, QStringLiteral("Zoom In"), Icons::zoomIn());
-    ZoomMinusButton = speedButton(buttonBar, QStringLiteral("Zoom Out"), Icons::zoomOut());
-    Printbutton = speedButton(buttonBar, QStringLiteral("Print the page"), Icons::print());
+    // The desktop's icons where its theme has them; our own pictures otherwise.
+    ZoomPlusButton = speedButton(buttonBar, QStringLiteral("Zoom In"),
+                                 QIcon::fromTheme(QStringLiteral("zoom-in"), Icons::zoomIn()));
+    ZoomMinusButton = speedButton(buttonBar, QStringLiteral("Zoom Out"),
+                                  QIcon::fromTheme(QStringLiteral("zoom-out"), Icons::zoomOut()));
+    Printbutton = speedButton(buttonBar, QStringLiteral("Print the page"),
+                              QIcon::fromTheme(QStringLiteral("document-print"), Icons::print()));
     ReplicateOnebutton =
         speedButton(buttonBar, QStringLiteral("Clone current label to next label"), Icons::copyToNext());
     ReplicateAllbutton =
@@ -118,6 +123,7 @@ void TMainForm::createControls() {
 
     // The editor exists before the toolbar so the toolbar can be bound to it.
     WPRichText1 = new TWPRichText();
+    WPRichText1->setAccessibleName(QStringLiteral("Label text"));
     WPToolBar1 = new TWPToolBar(WPRichText1, central);
     WPToolBar1->setFixedHeight(26);
     WPToolBar1->setEnabled(false);
@@ -126,6 +132,7 @@ void TMainForm::createControls() {
     // The page: a holder inside the scroll area carries the panel at (5, 5) and, laid over it,
     // the editor.
     ScrollBox2 = new QScrollArea(central);
+    ScrollBox2->setAccessibleName(QStringLiteral("Page"));
     ScrollBox2->setBackgroundRole(QPalette::Button);
     ScrollBox2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PageHolder = new QWidget();
@@ -182,6 +189,20 @@ void TMainForm::createMenus() {
     HelpMenu->addSeparator();
     About1 = HelpMenu->addAction(QStringLiteral("&About"), this, &TMainForm::About1Click);
 
+    // Menu pictures only where the desktop's icon theme has them.
+    const std::pair<QAction *, const char *> menuIcons[] = {{New1, "document-new"},
+                                                            {Open1, "document-open"},
+                                                            {mnuSave, "document-save"},
+                                                            {mnuSaveAs, "document-save-as"},
+                                                            {mnuCancelChanges, "document-revert"},
+                                                            {mnuPrintPage, "document-print"},
+                                                            {mnuPrintSetup, "document-page-setup"},
+                                                            {Exit1, "application-exit"},
+                                                            {Contents1, "help-contents"},
+                                                            {About1, "help-about"}};
+    for (const auto &[action, name] : menuIcons)
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(name)));
+
     OnlineMenu = menu->addMenu(QStringLiteral("Online"));
     VisitOurInternetWebsite1 = OnlineMenu->addAction(QStringLiteral("Visit Our Internet Website"), this,
                                                      &TMainForm::VisitOurInternetWebsite1Click);
@@ -194,9 +215,16 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
         m_windowPainted = true;
         finishStartupWhenPainted();
     }
-    if (watched == QuillmarkPanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,
-                           QuillmarkPanel->y() + QuillmarkPanel->height() + 5);
+    if (watched == QuillmarkPanel &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+         event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        // The scroll area's content is as large as the page it shows; without a page there is
+        // nothing to scroll to.
+        if (QuillmarkPanel->isHidden())
+            PageHolder->resize(0, 0);
+        else
+            PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,
+                               QuillmarkPanel->y() + QuillmarkPanel->height() + 5);
     }
     if (KeyboardMessageHandler(watched, event))
         return true;
@@ -212,14 +240,9 @@ void TMainForm::SetPageModified(bool value) {
 
 void TMainForm::UpdateControlStates() {
     const bool page = QuillmarkPanel->isVisibleTo(PageHolder) && !QuillmarkPanel->isHidden();
-    const bool editor = !WPRichText1->isHidden();
     const bool named = !CurrentFileName.isEmpty();
     mnuSave->setEnabled(named);
-    const bool toolbar = page && editor;
-    WPToolBar1->setEnabled(toolbar);
-    ReplicateOnebutton->setEnabled(toolbar);
-    ReplicateAllbutton->setEnabled(toolbar);
-    GetSymbolbutton->setEnabled(toolbar);
+    syncEditorTools();
     for (QAction *action :
          {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuChangeLayout, mnuClearAllCellContents})
         action->setEnabled(page);
@@ -230,6 +253,19 @@ void TMainForm::UpdateControlStates() {
     mnuCancelChanges->setEnabled(page && named);
     Savebutton->setVisible(PageModified);
     CancelButton->setVisible(PageModified && named);
+}
+
+void TMainForm::syncEditorTools() {
+    // The formatting toolbar and every command that acts on the label under edit follow the
+    // editor's open state here and nowhere else, so no path that closes the editor can leave one
+    // of them acting on a label that is no longer being edited.
+    const bool page = !QuillmarkPanel->isHidden();
+    const bool on = page && EditorOpen && !WPRichText1->isHidden();
+    WPToolBar1->setEnabled(on);
+    for (QToolButton *button : {ReplicateOnebutton, ReplicateAllbutton, GetSymbolbutton})
+        button->setEnabled(on);
+    for (QAction *action : {Clear1, CopyContentstoNextLabel1, CopyContentstoAllLabels1})
+        action->setEnabled(on);
 }
 
 void TMainForm::UpdateCaption() {
@@ -337,7 +373,9 @@ void TMainForm::HelponHelp1Click() {
 }
 
 void TMainForm::VisitOurInternetWebsite1Click() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebsite)));
+    const QString address = QString::fromLatin1(kWebsite);
+    if (!userInteraction().openUrl(QUrl(address)))
+        ShowInformation(QStringLiteral("No web browser could be opened. Our website is at\n\n") + address);
 }
 
 void TMainForm::mnuPrintPageClick() {
@@ -347,6 +385,7 @@ void TMainForm::mnuPrintPageClick() {
 
 void TMainForm::mnuPrintSetupClick() {
     QPageSetupDialog dialog(&CurrentPrinter(), this);
+    dialog.setWindowFlags(DialogWindowFlags());
     dialog.exec();
     PrinterAvailable = CheckPrinterAvailable();
     UpdateControlStates();

@@ -166,6 +166,8 @@ private:
     void createEditor();
     void placeEditor(const QRect &rFree);
     void reopenEditorOnSelectedLabel();
+    // Enables the toolbar and the label commands exactly while the editor is open on a label.
+    void syncEditorTools();
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();

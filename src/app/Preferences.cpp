@@ -12,6 +12,11 @@ const QString hints = QStringLiteral("Hints");
 constexpr int kMaxFaceLength = 255;
 }  // namespace
 
+int UsableFontSize(int points) {
+    constexpr int byDefault = 10, largest = 255;
+    return points < 1 ? byDefault : qMin(points, largest);
+}
+
 void LoadPreferences(Preferences &p) {
     const ProfileFile ini(IniFileName());
     p.ZoomMain = ini.readInteger(zooming, QStringLiteral("Main"), 100);
@@ -21,7 +26,7 @@ void LoadPreferences(Preferences &p) {
     GlobalPrintOffsets.VerticalSpacing = ini.readInteger(printer, QStringLiteral("VerticalSpacing"), 0);
     GlobalPrintOffsets.HorizontalSpacing = ini.readInteger(printer, QStringLiteral("HorizontalSpacing"), 0);
     p.DefaultFontName = ini.readString(defaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
-    p.DefaultFontSize = ini.readInteger(defaultFont, QStringLiteral("Size"), 10);
+    p.DefaultFontSize = UsableFontSize(ini.readInteger(defaultFont, QStringLiteral("Size"), 10));
     p.DefaultFontBold = ini.readBool(defaultFont, QStringLiteral("Bold"), false);
     p.DefaultFontItalic = ini.readBool(defaultFont, QStringLiteral("Italic"), false);
     p.DefaultFontUnderline = ini.readBool(defaultFont, QStringLiteral("Underline"), false);
@@ -33,7 +38,7 @@ void LoadPreferences(Preferences &p) {
 void SavePreferences(Preferences &p, const QFont &font, const QColor &color) {
     // The fields follow the font first, so they are right even when a write below is refused.
     p.DefaultFontName = font.family();
-    p.DefaultFontSize = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    p.DefaultFontSize = UsableFontSize(font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF()));
     p.DefaultFontBold = font.bold();
     p.DefaultFontItalic = font.italic();
     p.DefaultFontUnderline = font.underline();
@@ -62,8 +67,7 @@ void SavePreferences(Preferences &p, const TFontDialog &dialog) {
 
 QFont DefaultFont(const Preferences &p) {
     QFont font(p.DefaultFontName.left(kMaxFaceLength));
-    if (p.DefaultFontSize > 0)
-        font.setPointSize(p.DefaultFontSize);
+    font.setPointSize(UsableFontSize(p.DefaultFontSize));
     font.setBold(p.DefaultFontBold);
     font.setItalic(p.DefaultFontItalic);
     font.setUnderline(p.DefaultFontUnderline);

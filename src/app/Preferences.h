@@ -32,6 +32,11 @@ struct Preferences {
     bool ShowHints = true;
 };
 
+// The default font size in force for a stored or chosen size, points. A label's text is 1 to 255
+// points, and a size below 1 (a damaged or hand-edited file) stands for the default 10: empty
+// labels take this size and a save writes it, so both follow one rule.
+int UsableFontSize(int points);
+
 // Reads every key into the fields and the four global print offsets.
 void LoadPreferences(Preferences &preferences);
 // Takes the font (face, size, four styles) and colour into the default-font fields, then writes

@@ -79,6 +79,10 @@ void TMainForm::DefaultEditorFont1Click() {
         } catch (const std::exception &error) {
             reportError(error);
         }
+    } else {
+        // Every later save takes the font from the dialog: a cancelled choice must not linger
+        // there to be written by the next one.
+        ApplyDefaultFont(fromForm(*this), *DefaultFontdialog);
     }
     SetDefaultFontNow();
 }

@@ -11,12 +11,7 @@ int main(int argc, char *argv[]) {
     if (guard.AnotherCopyRunning())
         return 0;
     TMainForm form;
-    guard.onBroughtForward([&form] {
-        if (form.isMinimized())
-            form.showNormal();
-        form.raise();
-        form.activateWindow();
-    });
+    guard.onBroughtForward(&form);
     form.show();
     return application.exec();
 }

@@ -1,5 +1,7 @@
 #include "FontDialog.h"
 
+#include "Services.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -35,7 +37,7 @@ const QList<QPair<QString, QColor>> &TFontDialog::basicColours() {
     return colours;
 }
 
-TFontDialog::TFontDialog(QWidget *parent) : QDialog(parent) {
+TFontDialog::TFontDialog(QWidget *parent) : QDialog(parent, DialogWindowFlags()) {
     setWindowTitle(QStringLiteral("Font"));
     m_face = new QFontComboBox;
     m_size = new QComboBox;

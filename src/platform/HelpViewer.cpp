@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,7 +59,10 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window) {
     m_tabs->addTab(m_contents, QStringLiteral("Contents"));
     m_tabs->addTab(searchPage, QStringLiteral("Search"));
 
+    m_contents->setAccessibleName(QStringLiteral("Contents"));
+    m_keywords->setAccessibleName(QStringLiteral("Keywords"));
     m_text = new QTextBrowser;
+    m_text->setAccessibleName(QStringLiteral("Help text"));
     m_text->setOpenLinks(false);
     auto *splitter = new QSplitter;
     splitter->addWidget(m_tabs);
@@ -179,19 +183,49 @@ bool HelpViewer::searchPageShown() const {
 }
 
 void HelpViewer::bringUp() {
-    // Help is asked for from modal dialogs; a plain window would be blocked by them, so the viewer
-    // is modal itself while one of them is up.
-    const bool overModal = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;
-    const Qt::WindowModality wanted = overModal ? Qt::ApplicationModal : Qt::NonModal;
-    if (windowModality() != wanted) {
-        hide();
-        setWindowModality(wanted);
+    // Help is asked for from modal dialogs. A window of its own would be blocked by the dialog,
+    // and a modal one would block the dialog in turn; as a window owned by the dialog it is
+    // outside the dialog's modality and both stay usable. When the dialog goes, the help stays
+    // open on its own.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == this || (modal && isAncestorOf(modal)))
+        modal = nullptr;
+    if (modal && parentWidget() != modal) {
+        setOwner(modal);
+        modal->installEventFilter(this);
     }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void HelpViewer::setOwner(QWidget *owner) {
+    const bool wasVisible = isVisible();
+    const QRect frame = geometry();
+    if (QWidget *previous = parentWidget())
+        previous->removeEventFilter(this);
+    setParent(owner, Qt::Window);  // hides the window
+    if (wasVisible) {
+        setGeometry(frame);
+        show();
+    }
+}
+
+bool HelpViewer::eventFilter(QObject *watched, QEvent *event) {
+    // The owning dialog is closing: the help window stays, as a window of its own.
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        setOwner(nullptr);
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpViewer::showTopic(const QString &helpFilePath, const QString &topicId) {

@@ -1,13 +1,15 @@
 #pragma once
 // The help window: contents, keyword search and the topic text of a help file (HelpFile.h). One
 // window serves the whole program; it re-reads the file when asked for another file name and
-// shows its own message when the file is missing or unreadable.
+// shows its own message when the file is missing or unreadable. Asked for from a modal dialog, it
+// opens beside the dialog without blocking it or being blocked; Esc closes it.
 
 #include "HelpFile.h"
 
 #include <QStringList>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -37,8 +39,14 @@ public:
     QListWidget *keywordList() const { return m_keywords; }
     QListWidget *contentsList() const { return m_contents; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;  // Esc closes the window
+
 private:
     explicit HelpViewer(QWidget *parent = nullptr);
+    // Makes the window owned by a dialog (outside its modality) or, for none, its own again.
+    void setOwner(QWidget *owner);
     bool ensureLoaded(const QString &helpFilePath);
     void display(const QString &topicId, bool remember);
     void bringUp();

@@ -3,10 +3,12 @@
 #include "HelpViewer.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -28,6 +30,7 @@ QString runFileDialog(const FileDialogRequest &request, bool save) {
     QFileDialog dialog(QApplication::activeWindow() ? QApplication::activeWindow() : mainWindow(),
                        request.title, request.initialFolder, qtFilter(request.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowFlags(DialogWindowFlags());
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -50,6 +53,7 @@ public:
     int messageBox(const QString &text, const QString &caption, int flags) override {
         QWidget *previous = QApplication::activeWindow();
         QMessageBox box(previous ? previous : mainWindow());
+        box.setWindowFlags(DialogWindowFlags());
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowTitle(caption);
         box.setTextFormat(Qt::PlainText);  // a path with '<' stays a path
@@ -109,6 +113,10 @@ public:
 };
 
 }  // namespace
+
+bool UserInteraction::openUrl(const QUrl &url) {
+    return QDesktopServices::openUrl(url);
+}
 
 UserInteraction &userInteraction() {
     static DialogInteraction dialogs;

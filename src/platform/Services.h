@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QUrl;
 class QWidget;
 
 // Windows message-box flags and results, as the callers use them.
@@ -33,11 +34,20 @@ public:
     // Empty result: the user cancelled.
     virtual QString openFileName(const FileDialogRequest &request) = 0;
     virtual QString saveFileName(const FileDialogRequest &request) = 0;
+    // Hands an address to the desktop's web browser; false when none could be started.
+    virtual bool openUrl(const QUrl &url);
 };
 UserInteraction &userInteraction();
 void setUserInteraction(UserInteraction *interaction);  // nullptr = the real dialogs again
 
 // ProgramFolder, setProgramFolderForTesting and IniFileName: see ProgramFolder.h.
+
+// The window flags of every dialog: a title bar with a close button, which cancels, and no
+// minimize or maximize button. The close button matters on X11: a window that allows none of
+// minimize, maximize and close tells the window manager nothing, and it then offers all three.
+inline Qt::WindowFlags DialogWindowFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
 
 // Task-modal box; the text is shown whole (plain text, any length). Returns the ID code of the button.
 int ShowMessageBox(const QString &text, const QString &caption, int flags);

@@ -28,15 +28,25 @@ public:
     bool AnotherCopyRunning() { return claim() == InstanceStatus::AnotherRunning; }
     // Run in the first copy each time a later copy asks it to come forward.
     void onBroughtForward(std::function<void()> handler) { m_bringForward = std::move(handler); }
+    // The usual handler: brings that window forward, keeping it maximized if it was.
+    void onBroughtForward(QWidget *window);
     bool isListening() const;
 
-    // Shows a window normally and on top: un-minimises, raises, activates.
+    // Shows a window on top: un-minimises it to the state it had before (maximized stays
+    // maximized), raises, activates.
     static void bringWindowForward(QWidget *window);
+
+    // Runs between finding no running copy and starting to listen, where a copy started at the
+    // same moment can get in first; lets a test put one there.
+    void setBeforeListenForTesting(std::function<void()> hook) { m_beforeListen = std::move(hook); }
 
 private:
     void acceptConnections();
+    // True when a running copy answered on the name and was asked to come forward.
+    bool askRunningCopyForward() const;
 
     QString m_name;
     QLocalServer *m_server = nullptr;
     std::function<void()> m_bringForward;
+    std::function<void()> m_beforeListen;
 };

@@ -5,6 +5,7 @@
 #include "richtext/RichTextDocument.h"
 #include "richtext/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -109,8 +111,27 @@ protected:
                 return;
             }
         }
+        // Undo and redo with the keys of every desktop: Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.
+        const Qt::KeyboardModifiers modifiers =
+            event->modifiers() &
+            (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool redo =
+            (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+            (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+        const bool undo = event->key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
         // The clipboard keys go through the editor's own commands, which carry RTF.
-        if (event->matches(QKeySequence::Copy)) {
+        if (undo || redo) {
+            if (!m_owner->ReadOnly()) {
+                // The caret goes where the step changed the text.
+                QTextCursor cursor = textCursor();
+                if (undo)
+                    document()->undo(&cursor);
+                else
+                    document()->redo(&cursor);
+                setTextCursor(cursor);
+            }
+            m_owner->refreshCurrentFormat();
+        } else if (event->matches(QKeySequence::Copy)) {
             m_owner->CopyToClipboard();
         } else if (event->matches(QKeySequence::Cut)) {
             m_owner->CutToClipboard();
@@ -170,10 +191,15 @@ protected:
 
     void focusInEvent(QFocusEvent *event) override {
         QGraphicsTextItem::focusInEvent(event);
-        // Coming back to the window or closing a menu is not entering the editor.
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        // Coming back to the window, closing a menu or a list, or getting the keyboard back
+        // after a toolbar command is not entering the editor.
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
+            !m_quietFocus)
             emit m_owner->OnEnter();
     }
+
+public:
+    bool m_quietFocus = false;  // the focus comes back without counting as entering
 
     void inputMethodEvent(QInputMethodEvent *event) override {
         QGraphicsTextItem::inputMethodEvent(event);
@@ -182,6 +208,48 @@ protected:
 
 private:
     TWPRichText *m_owner;
+};
+
+// The view that shows the text item. Keys reach the text only while the item is the scene's
+// focus item, and Qt's scene loses that easily: a list's popup takes the focus out twice (the
+// second time the scene forgets which item had it), and a click beside the text clears it. The
+// editor's scene holds only the text, so whenever the view has the keyboard, the text has it.
+class LabelView : public QGraphicsView {
+public:
+    LabelView(QGraphicsScene *scene, LabelTextItem *item, QWidget *parent)
+        : QGraphicsView(scene, parent), m_item(item) {}
+
+protected:
+    void focusInEvent(QFocusEvent *event) override {
+        QGraphicsView::focusInEvent(event);
+        if (scene() && scene()->focusItem() != m_item)
+            scene()->setFocusItem(m_item, event->reason());
+    }
+
+    void mousePressEvent(QMouseEvent *event) override {
+        // Below or beside the text is still the label: the caret goes to the nearest place.
+        const QPointF at = mapToScene(event->position().toPoint());
+        m_besideText = event->button() == Qt::LeftButton && !m_item->contains(m_item->mapFromScene(at));
+        QGraphicsView::mousePressEvent(event);
+        if (!m_besideText)
+            return;
+        if (scene() && scene()->focusItem() != m_item)
+            scene()->setFocusItem(m_item, Qt::MouseFocusReason);
+        const int position =
+            m_item->document()->documentLayout()->hitTest(m_item->mapFromScene(at), Qt::FuzzyHit);
+        if (position >= 0) {
+            QTextCursor cursor = m_item->textCursor();
+            cursor.setPosition(position, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
+                                                                                : QTextCursor::MoveAnchor);
+            m_item->setTextCursor(cursor);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    LabelTextItem *m_item;
+    bool m_besideText = false;
 };
 
 struct TWPRichText::Private {
@@ -240,7 +308,8 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     d->scene->addItem(d->item);
     d->scene->setFocusItem(d->item);
 
-    d->view = new QGraphicsView(d->scene, this);
+    d->scene->setStickyFocus(true);  // a click beside the text keeps the keyboard in the label
+    d->view = new LabelView(d->scene, d->item, this);
     d->view->setFrameShape(QFrame::NoFrame);
     d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -251,6 +320,8 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     d->view->setFocusPolicy(Qt::StrongFocus);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(d->view);
+    // The view is what a screen reader meets; it answers with the editor's name.
+    d->view->setAccessibleName(QStringLiteral("Label text"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -266,6 +337,24 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     setCaretPosition(0);
 }
 
+void LabelView::mouseReleaseEvent(QMouseEvent *event) {
+    QGraphicsView::mouseReleaseEvent(event);
+    if (m_besideText && event->button() == Qt::LeftButton) {
+        m_besideText = false;
+        auto *owner = static_cast<TWPRichText *>(parentWidget());
+        owner->refreshCurrentFormat();
+        emit owner->OnClick();
+    }
+}
+
+void TWPRichText::restoreFocus() {
+    if (isHidden() || d->view->hasFocus())
+        return;
+    d->item->m_quietFocus = true;
+    d->view->setFocus(Qt::OtherFocusReason);
+    d->item->m_quietFocus = false;
+}
+
 TWPRichText::~TWPRichText() {
     // The view shows the scene, whose item edits the document: take them down in that order.
     delete d->view;
@@ -275,6 +364,35 @@ TWPRichText::~TWPRichText() {
 
 RichText TWPRichText::RtfText() const {
     return richTextFromDocument(*d->doc);
+}
+
+void TWPRichText::revertTo(const RichText &accepted) {
+    // The refused edit is taken back with the document's own undo, so the history of what was
+    // accepted stays. When that edit was merged with earlier typing, the undo goes back further
+    // and the accepted text is put back as one step of its own.
+    d->loading = true;
+    if (d->doc->isUndoAvailable()) {
+        d->doc->undo();
+        if (RtfText() != accepted) {
+            QTextDocument source;
+            configureLabelDocument(source);
+            fillDocument(source, accepted);
+            QTextCursor all(d->doc);
+            all.beginEditBlock();
+            all.select(QTextCursor::Document);
+            all.removeSelectedText();
+            all.setBlockFormat(source.firstBlock().blockFormat());
+            all.setBlockCharFormat(source.firstBlock().charFormat());
+            all.insertFragment(QTextDocumentFragment(&source));
+            all.endEditBlock();
+        }
+    }
+    if (RtfText() != accepted) {
+        fillDocument(*d->doc, accepted);
+        d->doc->clearUndoRedoStacks();
+    }
+    d->loading = false;
+    refreshCurrentFormat();
 }
 
 void TWPRichText::setRtfText(const RichText &text) {

@@ -42,6 +42,9 @@ public:
     RichText RtfText() const;
     void setRtfText(const RichText &text);
     bool IsEmpty() const;
+    // Takes back a refused edit: the content becomes `accepted` again (the content before that
+    // edit) and the undo history of the accepted edits stays. Raises no OnChange.
+    void revertTo(const RichText &accepted);
 
     // The writable area at true size, thousandths of an inch: the layout wraps to its width
     // and the overflow test measures against its height.
@@ -78,6 +81,10 @@ public:
     // The 16 basic colours, 0 black ... 15 white; an invalid colour for other numbers.
     static QColor ColorTableEntry(int number);
     static constexpr int kColorTableSize = 16;
+
+    // Gives the keyboard back to the editor after a command elsewhere (the formatting toolbar)
+    // with the caret where it was; this is not entering the editor, so OnEnter is not raised.
+    void restoreFocus();
 
     void Clear();  // empty text in the default font; raises OnChange
     void SelectAll();
@@ -117,6 +124,7 @@ protected:
 
 private:
     friend class LabelTextItem;
+    friend class LabelView;
     void updateView();
     void refreshCurrentFormat();
     void applyCharFormat(const QTextCharFormat &modifier);

@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 #include <functional>
@@ -20,23 +22,104 @@ const char *const kColorNames[TWPRichText::kColorTableSize] = {
     "Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
     "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
 
-// Four lines of text, ragged on one side or both: the usual picture of an alignment.
-QIcon alignmentIcon(Qt::Alignment alignment) {
-    QPixmap pixmap(16, 16);
+// The pictures drawn here stand in when the desktop has no icon theme. Lines are drawn dark over
+// a light halo, so they show on a light and a dark toolbar alike.
+QIcon picture(
+    const std::function<void(QPainter &, const std::function<void(const QPainterPath &)> &)> &draw) {
+    QPixmap pixmap(32, 32);  // drawn on a 16-unit grid, sharp at twice the size
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    const int lengths[] = {14, 9, 12, 7};
-    for (int i = 0; i < 4; ++i) {
-        const int length = lengths[i];
-        int left = 1;
-        if (alignment & Qt::AlignRight)
-            left = 15 - length;
-        else if (alignment & Qt::AlignHCenter)
-            left = (16 - length) / 2;
-        painter.drawLine(left, 2 + 4 * i, left + length - 1, 2 + 4 * i);
-    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(2, 2);
+    const auto stroke = [&painter](const QPainterPath &path) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 190), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+        painter.setPen(QPen(QColor(40, 40, 40), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    };
+    draw(painter, stroke);
+    painter.end();
     return QIcon(pixmap);
+}
+
+
+// Four lines of text, ragged on one side or both: the usual picture of an alignment.
+QIcon alignmentIcon(Qt::Alignment alignment) {
+    return picture([alignment](QPainter &, const auto &stroke) {
+        const qreal lengths[] = {12, 7.5, 10.5, 6};
+        QPainterPath lines;
+        for (int i = 0; i < 4; ++i) {
+            const qreal length = lengths[i];
+            qreal left = 2;
+            if (alignment & Qt::AlignRight)
+                left = 14 - length;
+            else if (alignment & Qt::AlignHCenter)
+                left = (16 - length) / 2;
+            lines.moveTo(left, 3 + 3.3 * i);
+            lines.lineTo(left + length, 3 + 3.3 * i);
+        }
+        stroke(lines);
+    });
+}
+
+// A sheet of paper, 7.5 by 9.5 units, its top-left corner at (x, y).
+void sheet(qreal x, qreal y, QPainterPath &path) {
+    path.addRoundedRect(QRectF(x, y, 7.5, 9.5), 1, 1);
+}
+
+QIcon copyIcon() {
+    return picture([](QPainter &painter, const auto &stroke) {
+        QPainterPath back, front;
+        sheet(2, 2, back);
+        sheet(6.5, 4.5, front);
+        stroke(back);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawPath(front);
+        stroke(front);
+    });
+}
+
+QIcon cutIcon() {
+    return picture([](QPainter &, const auto &stroke) {
+        QPainterPath scissors;
+        scissors.addEllipse(QRectF(2, 10, 4.5, 4.5));
+        scissors.addEllipse(QRectF(9.5, 10, 4.5, 4.5));
+        scissors.moveTo(5.5, 10.5);
+        scissors.lineTo(11.5, 1.5);
+        scissors.moveTo(10.5, 10.5);
+        scissors.lineTo(4.5, 1.5);
+        stroke(scissors);
+    });
+}
+
+QIcon pasteIcon() {
+    return picture([](QPainter &painter, const auto &stroke) {
+        QPainterPath board, clip, sheetPath;
+        board.addRoundedRect(QRectF(2, 2.5, 9.5, 12), 1, 1);
+        clip.addRoundedRect(QRectF(4.5, 1, 4.5, 3), 1, 1);
+        sheet(7, 6, sheetPath);
+        stroke(board);
+        stroke(clip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawPath(sheetPath);
+        stroke(sheetPath);
+    });
+}
+
+QIcon selectAllIcon() {
+    return picture([](QPainter &painter, const auto &stroke) {
+        QPainterPath lines;
+        for (int i = 0; i < 3; ++i) {
+            lines.moveTo(4.5, 5 + 3 * i);
+            lines.lineTo(11.5, 5 + 3 * i);
+        }
+        stroke(lines);
+        painter.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
+        painter.drawRect(QRectF(1.5, 1.5, 13, 13));
+    });
 }
 
 QIcon swatch(const QColor &color) {
@@ -46,6 +129,17 @@ QIcon swatch(const QColor &color) {
     painter.setPen(Qt::gray);
     painter.drawRect(0, 0, 11, 11);
     return QIcon(pixmap);
+}
+
+// A value that is not in a list is shown as a placeholder, which the style greys like a disabled
+// control; here it is the value in use, so it is shown in the list's normal text colour.
+void placeholderInNormalText(QComboBox *box) {
+    QPalette palette = box->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::PlaceholderText, palette.color(group, QPalette::ButtonText));
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText,
+                     palette.color(QPalette::Disabled, QPalette::ButtonText));
+    box->setPalette(palette);
 }
 
 // A combo box that never takes the keyboard focus, so choosing from it leaves the caret in
@@ -58,7 +152,26 @@ Box *listBox(QWidget *parent, int minimumWidth) {
     box->setFixedHeight(22);  // room for the bar's frame within its 26 pixels
     box->setMinimumWidth(minimumWidth);
     box->setMaxVisibleItems(16);
+    placeholderInNormalText(box);
     return box;
+}
+
+// Each installed family once. The font database tells families apart by foundry where two
+// makers ship the same name ("C059 [urw]", "C059 [UKWN]"); a person chooses the face, and the
+// font system picks the file.
+QStringList faceFamilies() {
+    QStringList names;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        QString name = family;
+        const qsizetype foundry = name.indexOf(QStringLiteral(" ["));
+        if (foundry > 0 && name.endsWith(QLatin1Char(']')))
+            name.truncate(foundry);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
 }
 
 // Runs `work` once, after `widget` is first painted and start-up is over: for what the first
@@ -104,14 +217,20 @@ public:
 // otherwise. The first lookup reads the theme's whole index, some milliseconds that the first
 // window need not wait for: the pictures are looked up once the toolbar is on screen and
 // start-up is over.
+// Buttons show our own pictures (or words) at first and the desktop's icon theme's where it has
+// one. The first lookup reads the theme's whole index, some milliseconds that the first window
+// need not wait for: the theme's pictures are looked up once the toolbar is on screen and
+// start-up is over.
 struct ThemeIcon {
     TWPToolBar::Command command;
-    const char *name;
+    const char *name;  // freedesktop icon name
 };
-constexpr ThemeIcon kThemeIcons[] = {{TWPToolBar::Copy, "edit-copy"},
-                                     {TWPToolBar::Cut, "edit-cut"},
-                                     {TWPToolBar::Paste, "edit-paste"},
-                                     {TWPToolBar::SelectAll, "edit-select-all"}};
+constexpr ThemeIcon kThemeIcons[] = {
+    {TWPToolBar::Bold, "format-text-bold"},           {TWPToolBar::Italic, "format-text-italic"},
+    {TWPToolBar::Underline, "format-text-underline"}, {TWPToolBar::AlignLeft, "format-justify-left"},
+    {TWPToolBar::AlignRight, "format-justify-right"}, {TWPToolBar::AlignCenter, "format-justify-center"},
+    {TWPToolBar::Copy, "edit-copy"},                  {TWPToolBar::Cut, "edit-cut"},
+    {TWPToolBar::Paste, "edit-paste"},                {TWPToolBar::SelectAll, "edit-select-all"}};
 
 void showValue(QComboBox *box, int index, const QString &text) {
     box->setPlaceholderText(index < 0 ? text : QString());
@@ -135,27 +254,32 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
         if (filled)
             return;
         filled = true;
-        faces->addItems(QFontDatabase::families());
+        faces->addItems(faceFamilies());
         updateFromEditor();  // the face in use may now be an item of the list
     };
+    faces->setAccessibleName(QStringLiteral("Font"));
     m_fontName = faces;
     afterFirstPaint(faces, [faces] { faces->fill(); });
     addWidget(m_fontName);
     connect(m_fontName, &QComboBox::textActivated, this, [this](const QString &family) {
         if (m_editor)
             m_editor->setFontFamily(family);
+        giveKeyboardBack();
     });
 
     m_fontSize = listBox(this, 48);
+    m_fontSize->setAccessibleName(QStringLiteral("Font Size"));
     for (int size : kSizes)
         m_fontSize->addItem(QString::number(size), size);
     addWidget(m_fontSize);
     connect(m_fontSize, &QComboBox::activated, this, [this](int index) {
         if (m_editor && index >= 0)
             m_editor->setFontPointSize(m_fontSize->itemData(index).toInt());
+        giveKeyboardBack();
     });
 
     m_fontColor = listBox(this, 90);
+    m_fontColor->setAccessibleName(QStringLiteral("Font Colour"));
     for (int n = 0; n < TWPRichText::kColorTableSize; ++n) {
         const QColor color = TWPRichText::ColorTableEntry(n);
         m_fontColor->addItem(swatch(color), QString::fromLatin1(kColorNames[n]), color);
@@ -164,6 +288,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     connect(m_fontColor, &QComboBox::activated, this, [this](int index) {
         if (m_editor && index >= 0)
             m_editor->setTextColor(m_fontColor->itemData(index).value<QColor>());
+        giveKeyboardBack();
     });
 
     addSeparator();
@@ -175,16 +300,20 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
         bool checkable;
     };
     const ButtonDef buttons[] = {
+        // Without an icon theme the three styles show as their letters, in their own style.
         {Bold, "Bold Font", QStringLiteral("B"), {}, true},
         {Italic, "Italic Font", QStringLiteral("I"), {}, true},
         {Underline, "Underlined Font", QStringLiteral("U"), {}, true},
-        {AlignLeft, "Left Justify Text", QStringLiteral("Left"), alignmentIcon(Qt::AlignLeft), true},
-        {AlignRight, "Right Justify Text", QStringLiteral("Right"), alignmentIcon(Qt::AlignRight), true},
-        {AlignCenter, "Center Text ", QStringLiteral("Center"), alignmentIcon(Qt::AlignHCenter), true},
-        {Copy, "Copy Text", QStringLiteral("Copy"), {}, false},
-        {Cut, "Cut Text", QStringLiteral("Cut"), {}, false},
-        {Paste, "Paste Text", QStringLiteral("Paste"), {}, false},
-        {SelectAll, "Select All", QStringLiteral("All"), {}, false},
+        {AlignLeft, "Left Justify Text", QStringLiteral("Left"),
+         alignmentIcon(Qt::AlignLeft), true},
+        {AlignRight, "Right Justify Text", QStringLiteral("Right"),
+         alignmentIcon(Qt::AlignRight), true},
+        {AlignCenter, "Center Text ", QStringLiteral("Center"),
+         alignmentIcon(Qt::AlignHCenter), true},
+        {Copy, "Copy Text", QStringLiteral("Copy"), copyIcon(), false},
+        {Cut, "Cut Text", QStringLiteral("Cut"), cutIcon(), false},
+        {Paste, "Paste Text", QStringLiteral("Paste"), pasteIcon(), false},
+        {SelectAll, "Select All", QStringLiteral("All"), selectAllIcon(), false},
     };
     auto *alignments = new QActionGroup(this);
     alignments->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -200,6 +329,8 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
             addSeparator();
         const Command command = button.command;
         connect(action, &QAction::triggered, this, [this, command](bool checked) { run(command, checked); });
+        // The hint, not the button's letter or picture, is what a screen reader says.
+        widgetForAction(action)->setAccessibleName(QString::fromLatin1(button.hint).trimmed());
     }
     QFont bold = font(), italic = font(), underline = font();
     bold.setBold(true);
@@ -217,11 +348,6 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
     });
 
     setUpdateObject(editor);
-}
-
-QComboBox *TWPToolBar::fontNameBox() const {
-    static_cast<FaceListBox *>(m_fontName)->fill();
-    return m_fontName;
 }
 
 void TWPToolBar::setUpdateObject(TWPRichText *editor) {
@@ -272,6 +398,38 @@ void TWPToolBar::run(Command command, bool checked) {
             break;
     }
     updateFromEditor();  // a toggle that changed nothing springs back to the caret's state
+    giveKeyboardBack();
+}
+
+void TWPToolBar::giveKeyboardBack() {
+    // Typing goes on where it was after every command: the toolbar never keeps the keyboard.
+    if (m_editor)
+        m_editor->restoreFocus();
+}
+
+QString TWPToolBar::faceInUse(const QString &family) {
+    // A face that is not installed is drawn in the one the font system puts in its place (a
+    // metric-compatible face for the usual Windows ones): both are named.
+    if (family != m_lastFamily) {
+        m_lastFamily = family;
+        const QString drawnWith = QFontInfo(QFont(family)).family();
+        m_lastFaceInUse = drawnWith.isEmpty() || drawnWith.compare(family, Qt::CaseInsensitive) == 0
+                              ? family
+                              : family + QStringLiteral(" (as ") + drawnWith + QLatin1Char(')');
+    }
+    return m_lastFaceInUse;
+}
+
+void TWPToolBar::changeEvent(QEvent *event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_applyingPalette) {
+        m_applyingPalette = true;
+        for (QComboBox *box : {m_fontName, m_fontSize, m_fontColor}) {
+            box->setPalette(QPalette());
+            placeholderInNormalText(box);
+        }
+        m_applyingPalette = false;
+    }
 }
 
 void TWPToolBar::updateFromEditor() {
@@ -281,7 +439,8 @@ void TWPToolBar::updateFromEditor() {
     const ParagraphAlignment alignment = m_editor->currentAlignment();
     const QSignalBlocker blockName(m_fontName), blockSize(m_fontSize), blockColor(m_fontColor);
 
-    showValue(m_fontName, m_fontName->findText(format.family, Qt::MatchFixedString), format.family);
+    const int nameIndex = m_fontName->findText(format.family, Qt::MatchFixedString);
+    showValue(m_fontName, nameIndex, nameIndex < 0 ? faceInUse(format.family) : QString());
     const int sizeIndex = format.halfPoints % 2 == 0 ? m_fontSize->findData(format.halfPoints / 2) : -1;
     showValue(m_fontSize, sizeIndex, QString::number(format.pointSize()));
     int colorIndex = -1;
@@ -296,4 +455,9 @@ void TWPToolBar::updateFromEditor() {
     m_actions[AlignLeft]->setChecked(alignment == ParagraphAlignment::Left);
     m_actions[AlignRight]->setChecked(alignment == ParagraphAlignment::Right);
     m_actions[AlignCenter]->setChecked(alignment == ParagraphAlignment::Center);
+}
+
+QComboBox *TWPToolBar::fontNameBox() const {
+    static_cast<FaceListBox *>(m_fontName)->fill();
+    return m_fontName;
 }

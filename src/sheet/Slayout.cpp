@@ -27,8 +27,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int left) {
 
 }  // namespace
 
-TSelectLayout::TSelectLayout(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlags()) {
     setWindowTitle(QStringLiteral("Select Layout"));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setFixedSize(kClientWidth, kClientHeight);
@@ -44,6 +43,7 @@ TSelectLayout::TSelectLayout(QWidget *parent)
     LayoutList->setSelectionMode(QAbstractItemView::SingleSelection);
     LayoutList->setSortingEnabled(false);
     LayoutList->setToolTip(QStringLiteral("Select a layout from this list"));
+    LayoutList->setAccessibleName(QStringLiteral("Available Layouts"));
 
     Label2 = new QLabel(QStringLiteral("Description"), this);
     Label2->move(14, 178);
@@ -53,6 +53,7 @@ TSelectLayout::TSelectLayout(QWidget *parent)
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(15, 199, 509, 96);
     ListBox1->setToolTip(QStringLiteral("This is a description of the selected layout"));
+    ListBox1->setAccessibleName(QStringLiteral("Description"));
     // Two columns of half the width each: lines run down the first column, then the second.
     ListBox1->setFlow(QListView::TopToBottom);
     ListBox1->setWrapping(true);
@@ -60,7 +61,9 @@ TSelectLayout::TSelectLayout(QWidget *parent)
     ListBox1->setUniformItemSizes(true);
     ListBox1->setGridSize(
         QSize((ListBox1->width() - 2 * ListBox1->frameWidth()) / 2, ListBox1->fontMetrics().height() + 2));
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The seven lines always fit the two columns. A scroll bar that may appear has its room kept
+    // free by the list, which would cost the first column its sixth line.
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *buttonPanel = new QWidget(this);

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include <QApplication>
 #include <QDir>
@@ -99,9 +100,10 @@ public:
 
     // Keys go where the keyboard would send them: the focus widget (the editor's text surface).
     QWidget *keyTarget() const {
-        // A modal dialog that just closed may leave no window active offscreen, where a
-        // desktop would give the main window back its focus.
-        if (!QApplication::focusWidget())
+        // A modal dialog that just closed may leave no window active offscreen, or itself active
+        // while hidden, where a desktop would give the main window back its focus.
+        const QWidget *active = QApplication::activeWindow();
+        if (!QApplication::focusWidget() || !active || !active->isVisible())
             QApplication::setActiveWindow(form.get());
         QWidget *focus = QApplication::focusWidget();
         return focus ? focus : form->WPRichText1;

@@ -28,7 +28,11 @@ private slots:
         QCOMPARE(box.Picture->geometry(), QRect(12, 16, 160, 50));
         QCOMPARE(box.OkButton->text(), QStringLiteral("Ok"));
         QCOMPARE(box.OkButton->geometry(), QRect(329, 189, 76, 35));
-        QVERIFY(!(box.windowFlags() & Qt::WindowSystemMenuHint));
+        // A dialog's title bar: a close button, no minimize or maximize button. Without the
+        // close hint an X11 window manager is told nothing of the allowed functions and offers
+        // them all.
+        QVERIFY(box.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
     void aboutPictureIsDrawn() {

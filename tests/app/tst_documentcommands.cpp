@@ -3,6 +3,9 @@
 
 #include "AppFixture.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "platform/ProfileFile.h"
 
 #include <QAction>
@@ -333,8 +336,16 @@ void DocumentCommandsTest::unreadableDocumentIsRefused() {
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray::fromHex("0102010221000106") + QByteArray(3, 'x'));
     bad.close();
+    app.newPage();  // a page taller than the window: the scroll area scrolls
+    QApplication::processEvents();
+    QVERIFY(form.ScrollBox2->verticalScrollBar()->maximum() > 0);
+    form.ScrollBox2->verticalScrollBar()->setValue(form.ScrollBox2->verticalScrollBar()->maximum());
     app.script.openNames = {path};
     form.Open1Click();
+    QApplication::processEvents();
+    // No page, nothing to scroll to.
+    QCOMPARE(form.ScrollBox2->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(form.ScrollBox2->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(app.script.boxes.last().text,
              QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly ") + QChar(13) +
                  QStringLiteral("corrupted, possibly not a File Folder Label file"));

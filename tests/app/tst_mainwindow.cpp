@@ -4,7 +4,12 @@
 
 #include "richtext/TWPToolBar.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -21,7 +26,91 @@ private slots:
     void zoomKeysReachPanelNotEditor();
     void tabMovesBetweenLabelsWithoutWrap();
     void showHintsToggles();
+    void everyControlHasAName();
+    void picturesShowOnLightAndDarkBars();
+    void websiteWithoutABrowserIsTold_data();
+    void websiteWithoutABrowserIsTold();
 };
+
+// A screen reader says what a control does by its accessible name; a picture button or a list
+// without one is read as a bare "push button" or "combo box".
+void MainWindowTest::everyControlHasAName() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();
+    int controls = 0;
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget) ||
+                             qobject_cast<QAbstractScrollArea *>(widget);
+        if (!control || !widget->isVisibleTo(&form))
+            continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(QStringLiteral("%1 %2").arg(
+                     QString::fromLatin1(widget->metaObject()->className()), widget->toolTip())));
+        ++controls;
+    }
+    QVERIFY(controls >= 20);  // the six picture buttons, the toolbar, the page and the editor
+}
+
+// Every picture of the button bar and the formatting toolbar shows on a light and on a dark
+// bar: enough of it differs clearly from the bar's colour.
+void MainWindowTest::picturesShowOnLightAndDarkBars() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    QList<QPair<QString, QIcon>> pictures;
+    for (QToolButton *button : {form.ZoomPlusButton, form.ZoomMinusButton, form.Printbutton,
+                                form.ReplicateOnebutton, form.ReplicateAllbutton, form.GetSymbolbutton})
+        pictures.append({button->toolTip(), button->icon()});
+    for (QAction *action : form.WPToolBar1->actions())
+        if (!action->icon().isNull())
+            pictures.append({action->toolTip(), action->icon()});
+    QVERIFY(pictures.size() >= 13);  // six buttons, three alignments, four clipboard commands
+    for (const QColor bar : {QColor(239, 239, 239), QColor(45, 45, 45)}) {
+        for (const auto &[name, icon] : pictures) {
+            QImage image(18, 18, QImage::Format_ARGB32);
+            image.fill(bar);
+            QPainter painter(&image);
+            icon.paint(&painter, image.rect());
+            painter.end();
+            int distinct = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    distinct += qAbs(qGray(image.pixel(x, y)) - qGray(bar.rgb())) >= 90;
+            QVERIFY2(
+                distinct >= 12,
+                qPrintable(
+                    QStringLiteral("%1 on %2: %3 pixels stand out").arg(name, bar.name()).arg(distinct)));
+        }
+    }
+}
+
+void MainWindowTest::websiteWithoutABrowserIsTold_data() {
+    QTest::addColumn<bool>("browserStarts");
+    QTest::newRow("a browser opens") << true;
+    QTest::newRow("no browser") << false;
+}
+
+// With no web browser to hand the address to, the user is told so and given the address.
+void MainWindowTest::websiteWithoutABrowserIsTold() {
+    QFETCH(bool, browserStarts);
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.script.browserStarts = browserStarts;
+    form.VisitOurInternetWebsite1->trigger();
+    QCOMPARE(app.script.openedUrls.size(), 1);
+    const QUrl address = app.script.openedUrls.first();
+    QCOMPARE(address.scheme(), QStringLiteral("https"));
+    if (browserStarts) {
+        QVERIFY(app.script.boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(app.script.boxes.size(), 1);
+    QVERIFY2(app.script.boxes.first().text.contains(QStringLiteral("No web browser could be opened")),
+             qPrintable(app.script.boxes.first().text));
+    QVERIFY(app.script.boxes.first().text.contains(address.toString()));
+}
 
 void MainWindowTest::noPageDisablesPageCommands() {
     AppFixture app;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <deque>
 
 struct AskedBox {
@@ -40,6 +41,13 @@ public:
         QString name = openNames.front();
         openNames.pop_front();
         return name;
+    }
+    // Addresses handed to the web browser; whether a browser could be started.
+    QList<QUrl> openedUrls;
+    bool browserStarts = true;
+    bool openUrl(const QUrl &url) override {
+        openedUrls.append(url);
+        return browserStarts;
     }
     QString saveFileName(const FileDialogRequest &request) override {
         saveRequests.append(request);

@@ -1,6 +1,7 @@
 // The font dialog's controls feeding its font and colour.
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,34 @@ class TestDialogs : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { SetApplicationIdentity(); }
+
+    // A window manager reads the window's allowed functions from these flags: a dialog has a
+    // close button and no minimize or maximize button. With none of the three allowed, an X11
+    // window manager is told nothing and offers them all.
+    void dialogsHaveDialogButtonsOnly_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("font dialog") << QStringLiteral("font");
+        QTest::newRow("message box") << QStringLiteral("message");
+    }
+    void dialogsHaveDialogButtonsOnly() {
+        QFETCH(QString, dialog);
+        Qt::WindowFlags flags;
+        if (dialog == QStringLiteral("font")) {
+            flags = TFontDialog().windowFlags();
+        } else {
+            QTimer::singleShot(0, [&flags] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                flags = box->windowFlags();
+                box->close();
+            });
+            ShowMessageBox(QStringLiteral("Hello"), QStringLiteral("Test"), MB_OK);
+        }
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
 
     void fontDialogControlsMakeTheFont() {
         TFontDialog dialog;

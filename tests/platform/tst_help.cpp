@@ -159,25 +159,46 @@ private slots:
         QCOMPARE(viewer->currentTopicId(), QStringLiteral("1001"));
     }
 
-    // A dialog's Help button: the viewer must not be blocked by the modal dialog that asked.
-    void helpFromAModalDialogIsUsable() {
+    // A dialog's Help button: the help window opens without closing the dialog, and neither
+    // blocks the other. Keys go through the window system, where a blocked window gets none.
+    void helpFromAModalDialogBlocksNeither() {
         setHelpFile(builtFile);
         QDialog dialog;
-        bool blocked = true;
-        Qt::WindowModality modality = Qt::NonModal;
-        QTimer::singleShot(0, &dialog, [&] {
+        auto *field = new QLineEdit(&dialog);
+        bool checked = false;
+        // The checks run inside the dialog's loop; the dialog closes whatever they find.
+        const auto check = [&] {
+            field->setFocus();
             ShowHelpTopic(1003);
             HelpViewer *viewer = HelpViewer::instance();
-            modality = viewer->windowModality();
-            blocked = QApplication::activeModalWidget() != viewer;
-            viewer->close();
+            QVERIFY(QTest::qWaitForWindowExposed(viewer));
+            QCOMPARE(viewer->currentTopicId(), QStringLiteral("1003"));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), &dialog);
+            QCOMPARE(viewer->windowModality(), Qt::NonModal);
+            // The dialog still takes typing while the help is up.
+            for (char c : {'a', 'b', 'c'})
+                QTest::keyClick(dialog.windowHandle(), c);
+            QCOMPARE(field->text(), QStringLiteral("abc"));
+            // The help window takes keys too: Esc closes it, and only it.
+            viewer->searchBox()->setFocus();
+            QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!viewer->isVisible());
+            QVERIFY(dialog.isVisible());
+            checked = true;
+            ShowHelpTopic(1003);  // open again: it outlives the dialog
+        };
+        QTimer::singleShot(0, &dialog, [&] {
+            check();
             dialog.reject();
         });
         dialog.exec();
-        QCOMPARE(modality, Qt::ApplicationModal);
-        QVERIFY(!blocked);
-        ShowHelpContents();  // with no dialog up it is an ordinary window again
-        QCOMPARE(HelpViewer::instance()->windowModality(), Qt::NonModal);
+        QVERIFY(checked);
+        HelpViewer *viewer = HelpViewer::instance();
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->isWindow());
+        QCOMPARE(viewer->parentWidget(), nullptr);
+        viewer->close();
     }
 
     void helpFileDefaultsToTheProgramFolder() {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QScopeGuard>
@@ -83,6 +84,8 @@ private slots:
     void controlsShowTheCaretsFormat_data();
     void controlsShowTheCaretsFormat();
     void clipboardCommands();
+    void faceListNamesEachFamilyOnce();
+    void faceInUseIsShownInNormalText();
 };
 
 void TestTWPToolBar::hints_data() {
@@ -255,7 +258,7 @@ void TestTWPToolBar::alignmentActsOnSelectedParagraphs() {
 
 void TestTWPToolBar::listsFormatTheSelection() {
     Fixture f(RichText::fromPlainText(QStringLiteral("Hello world")));
-    const QString family = QFontDatabase::families().value(1);
+    const QString family = f.toolbar->fontNameBox()->itemText(1);
     f.editor->setSelection(6, 11);
     choose(f.toolbar->fontSizeBox(), QStringLiteral("20"));
     choose(f.toolbar->fontColorBox(), QStringLiteral("Red"));
@@ -272,15 +275,19 @@ void TestTWPToolBar::listsFormatTheSelection() {
 // A symbol face chosen from the list is stored with the symbol charset, which the RTF font
 // table needs; a text face chosen after it takes the mark away again.
 void TestTWPToolBar::symbolFaceMarksItsCharset() {
-    const QStringList symbolFaces = QFontDatabase::families(QFontDatabase::Symbol);
+    Fixture f(RichText::fromPlainText(QStringLiteral("ab")));
+    const QComboBox *names = f.toolbar->fontNameBox();
+    const QStringList allSymbolFaces = QFontDatabase::families(QFontDatabase::Symbol);
+    QStringList symbolFaces;
+    for (const QString &family : allSymbolFaces)
+        if (names->findText(family) > 0)
+            symbolFaces << family;
     QString textFace;
     for (const QString &family : QFontDatabase::families(QFontDatabase::Latin))
-        if (!symbolFaces.contains(family) && textFace.isEmpty() &&
-            QFontDatabase::families().indexOf(family) > 0)
+        if (!allSymbolFaces.contains(family) && textFace.isEmpty() && names->findText(family) > 0)
             textFace = family;
     if (symbolFaces.isEmpty() || textFace.isEmpty())
         QSKIP("needs an installed symbol font and a text font");
-    Fixture f(RichText::fromPlainText(QStringLiteral("ab")));
     f.editor->setSelection(0, 1);
     choose(f.toolbar->fontNameBox(), symbolFaces.first());
     QCOMPARE(f.text().paragraphs.first().runs.first().format.charset, 2);
@@ -337,7 +344,11 @@ void TestTWPToolBar::controlsShowTheCaretsFormat() {
     f.editor->setCaretPosition(caret > 10 ? 1 : 20);
     f.editor->setCaretPosition(caret);
     const TWPToolBar &toolbar = *f.toolbar;
-    QCOMPARE(shownText(toolbar.fontNameBox()).toLower(), family.toLower());
+    // A face that is not installed is named with the face that stands in for it.
+    const QString shownFace = shownText(toolbar.fontNameBox());
+    QVERIFY2(
+        shownFace.toLower() == family.toLower() || shownFace.startsWith(family + QStringLiteral(" (as ")),
+        qPrintable(shownFace));
     QCOMPARE(shownText(toolbar.fontSizeBox()), size);
     QCOMPARE(shownText(toolbar.fontColorBox()), color);
     QCOMPARE(toolbar.action(TWPToolBar::Bold)->isChecked(), bool(flags & 1));
@@ -360,6 +371,44 @@ void TestTWPToolBar::clipboardCommands() {
     f.editor->setCaretPosition(0);
     f.toolbar->action(TWPToolBar::Paste)->trigger();
     QCOMPARE(f.text().toPlainText(), QStringLiteral("twoone "));
+}
+
+// Families that several foundries ship are one entry each, under their plain name.
+void TestTWPToolBar::faceListNamesEachFamilyOnce() {
+    TWPToolBar toolbar;
+    const QComboBox *names = toolbar.fontNameBox();
+    QStringList seen;
+    for (int i = 0; i < names->count(); ++i) {
+        const QString name = names->itemText(i);
+        QVERIFY2(!name.endsWith(QLatin1Char(']')), qPrintable(name));
+        QVERIFY2(!seen.contains(name, Qt::CaseInsensitive), qPrintable(name));
+        seen << name;
+    }
+    // Every installed family is still there.
+    for (QString family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        if (family.endsWith(QLatin1Char(']')))
+            family.truncate(family.indexOf(QStringLiteral(" [")));
+        QVERIFY2(seen.contains(family, Qt::CaseInsensitive), qPrintable(family));
+    }
+}
+
+// The face at the caret is named in the list's normal text colour, also when it is not in the
+// list: it is the value in use, not a hint.
+void TestTWPToolBar::faceInUseIsShownInNormalText() {
+    CharFormat absent;
+    absent.family = QStringLiteral("Quillmark Absent Face");
+    absent.halfPoints = 20;
+    Fixture f(text({paragraph({{QStringLiteral("Name"), absent}})}));
+    f.editor->setCaretPosition(2);
+    const QComboBox *names = f.toolbar->fontNameBox();
+    QCOMPARE(names->currentIndex(), -1);
+    const QString standIn = QFontInfo(QFont(absent.family)).family();
+    QCOMPARE(names->placeholderText(), absent.family + QStringLiteral(" (as ") + standIn + QLatin1Char(')'));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        QCOMPARE(names->palette().color(group, QPalette::PlaceholderText),
+                 names->palette().color(group, QPalette::ButtonText));
 }
 
 QTEST_MAIN(TestTWPToolBar)

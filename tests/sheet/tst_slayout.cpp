@@ -65,6 +65,7 @@ private slots:
     void showsFirstLayoutDescribedOnOpening();
     void descriptionFollowsKeysAndMouse();
     void descriptionIsInTwoColumns();
+    void dialogButtonsOnly();
     void unknownNameKeepsTheDescription();
     void choose_data();
     void choose();
@@ -126,6 +127,14 @@ void TestSelectLayout::descriptionFollowsKeysAndMouse() {
     QCOMPARE(dialog.ListBox1->item(0)->text(), QStringLiteral("Number Across  :  1"));
 }
 
+void TestSelectLayout::dialogButtonsOnly() {
+    // A close button (which cancels) and no minimize or maximize button: without the close hint
+    // an X11 window manager is told nothing about the dialog's functions and offers them all.
+    const Qt::WindowFlags flags = TSelectLayout().windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+}
+
 void TestSelectLayout::descriptionIsInTwoColumns() {
     TSelectLayout dialog;
     QVERIFY(showOnFirstLayout(dialog, *m_panel));
@@ -144,10 +153,10 @@ void TestSelectLayout::descriptionIsInTwoColumns() {
         }
         columns.insert(r.left());
     }
-    // Seven lines of 8-point text do not fit one 96-pixel column: the rest go to a second
-    // column that starts half way across.
+    // Seven lines of 8-point text do not fit one 96-pixel column: the first column takes the six
+    // that fit, the seventh goes to a second column that starts half way across.
     QCOMPARE(columns.size(), 2);
-    QVERIFY(firstColumnLines >= 4 && firstColumnLines < 7);
+    QCOMPARE(firstColumnLines, 6);
     const QRect last = list->visualItemRect(list->item(6));
     QVERIFY(qAbs(last.left() - list->viewport()->width() / 2) <= 2);
 }
