@@ -89,6 +89,7 @@ private:
     void addUnit(char16_t unit);
     void flushBytes();
     void flushText();
+    void keepText();
     int codePage();
     const FontEntry *fontEntry(int number) const;
     const CharFormat &format();
@@ -120,6 +121,13 @@ private:
 
     QList<Paragraph> m_paragraphs;
     QList<TextRun> m_runs;
+    // Kept against the label limits, so that text beyond them is never held: runs and
+    // characters of every paragraph so far, whether the limit is reached, and whether text
+    // of the current paragraph was dropped because of it.
+    qsizetype m_keptRuns = 0;
+    qsizetype m_keptCharacters = 0;
+    bool m_full = false;
+    bool m_droppedInParagraph = false;
 };
 
 // --- tokens -------------------------------------------------------------------------------
@@ -493,7 +501,8 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
             m_state.strikeout = !hasParam || param != 0;
             break;
         case Keyword::FontSize:
-            m_state.halfPoints = hasParam && param > 0 ? std::min(param, 32767) : kDefaultHalfPoints;
+            m_state.halfPoints =
+                hasParam && param > 0 ? std::min(param, label_limits::kMaxHalfPoints) : kDefaultHalfPoints;
             break;
         case Keyword::ColorIndex:
             m_state.color = hasParam ? param : 0;
@@ -617,6 +626,12 @@ void Reader::addBytes(const char *begin, const char *end) {
     const int page = codePage();
     const bool direct = m_state.destination == Destination::Body &&
                         (page == rtf::kCodePage1252 || page == rtf::kCodePageSymbol);
+    if (m_state.destination == Destination::Body && (m_full || m_text.size() > label_limits::kMaxCharacters)) {
+        m_droppedInParagraph = true;  // beyond the label limits whatever comes before it
+        return;
+    }
+    if (m_bytes.size() > 4 * label_limits::kMaxCharacters)
+        flushBytes();  // bounded: what it decodes to is checked above on the next call
     for (const char *s = begin; s < end; ++s) {
         const auto byte = static_cast<unsigned char>(*s);
         if (byte < 0x20 && byte != '\t')
@@ -640,6 +655,10 @@ void Reader::addUnit(char16_t unit) {
         unit -= 0xF000;  // a symbol font's code written in its private-use form
     if (m_state.destination == Destination::FontTable && !m_pendingFont.open)
         return;
+    if (m_state.destination == Destination::Body && (m_full || m_text.size() > label_limits::kMaxCharacters)) {
+        m_droppedInParagraph = true;
+        return;
+    }
     m_text.append(QChar(unit));
 }
 
@@ -676,13 +695,37 @@ void Reader::flushText() {
             m_text.prepend(QString(m_pendingTabs, QLatin1Char('\t')));
             m_pendingTabs = 0;
         }
-        const CharFormat &f = format();
-        if (!m_runs.isEmpty() && m_runs.last().format == f)
-            m_runs.last().text += m_text;
-        else
-            m_runs.append(TextRun{m_text, f});
+        keepText();
     }
     m_text.clear();
+}
+
+// Adds m_text to the current paragraph within the label limits; what lies beyond them is
+// dropped exactly as RichText::limitToLabel cuts it.
+void Reader::keepText() {
+    if (m_full || m_paragraphs.size() >= label_limits::kMaxParagraphs) {
+        m_droppedInParagraph = true;
+        return;
+    }
+    const CharFormat &f = format();
+    const bool merges = !m_runs.isEmpty() && m_runs.last().format == f;
+    if (!merges && m_keptRuns == label_limits::kMaxRuns) {
+        m_full = m_droppedInParagraph = true;
+        return;
+    }
+    const qsizetype room = label_limits::kMaxCharacters - m_keptCharacters;
+    if (m_text.size() >= room) {
+        m_droppedInParagraph = m_text.size() > room;
+        m_text.truncate(room);
+        m_full = true;
+    }
+    m_keptCharacters += m_text.size();
+    if (merges) {
+        m_runs.last().text += m_text;
+    } else {
+        m_runs.append(TextRun{m_text, f});
+        ++m_keptRuns;
+    }
 }
 
 const FontEntry *Reader::fontEntry(int number) const {
@@ -714,9 +757,11 @@ const CharFormat &Reader::format() {
 
 void Reader::endParagraph() {
     flushText();
-    m_paragraphs.append(Paragraph{m_state.alignment, std::move(m_runs), format()});
+    if (m_paragraphs.size() < label_limits::kMaxParagraphs)
+        m_paragraphs.append(Paragraph{m_state.alignment, std::move(m_runs), format()});
     m_runs.clear();
     m_pendingTabs = 0;
+    m_droppedInParagraph = false;
 }
 
 void Reader::finishFont() {
@@ -759,7 +804,7 @@ void Reader::finish() {
     flushText();
     if (m_state.destination == Destination::FontTable)
         finishFont();
-    if (!m_runs.isEmpty() || m_paragraphs.isEmpty()) {
+    if (!m_runs.isEmpty() || m_droppedInParagraph || m_paragraphs.isEmpty()) {
         m_state.destination = Destination::Body;
         endParagraph();
     }

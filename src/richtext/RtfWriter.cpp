@@ -142,7 +142,7 @@ void Writer::setFormat(const CharFormat &f) {
         m_font = font;
     }
     m_charset = f.charset;
-    const int halfPoints = qBound(1, f.halfPoints, 32767);
+    const int halfPoints = qBound(1, f.halfPoints, label_limits::kMaxHalfPoints);
     if (halfPoints != m_halfPoints) {
         word("fs", halfPoints);
         m_halfPoints = halfPoints;
