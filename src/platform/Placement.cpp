@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -42,7 +43,7 @@ void LoadWindowPlacement(QWidget *form) {
         return;
     const QString section = placementSection(form);
     {
-        const ProfileFile ini(IniFileName());
+        const ProfileFile ini(IniFileName(), ProfileFile::Access::Once);
         const bool wasMaximized = form->isMaximized();
         qint64 left = ini.readInteger(section, QStringLiteral("Left"), 0);
         qint64 top = ini.readInteger(section, QStringLiteral("Top"), 0);
@@ -87,17 +88,18 @@ void SaveWindowPlacement(QWidget *form) {
         return;
     const QString section = placementSection(form);
     const QRect normal = restoredGeometry(form);
-    ProfileFile ini(IniFileName());
+    ProfileFile ini(IniFileName(), ProfileFile::Access::Once);
     ini.writeInteger(section, QStringLiteral("Left"), normal.left());
     ini.writeInteger(section, QStringLiteral("Top"), normal.top());
     // QRect's right() is one short of the edge; the edge itself is written, clamped so that an
     // extreme geometry cannot wrap.
     const auto edge = [](int start, int length) {
-        return int(qBound<qint64>(INT_MIN, qint64(start) + length, INT_MAX));
+        return int(std::clamp<qint64>(qint64(start) + length, INT_MIN, INT_MAX));
     };
     ini.writeInteger(section, QStringLiteral("Right"), edge(normal.left(), normal.width()));
     ini.writeInteger(section, QStringLiteral("Bottom"), edge(normal.top(), normal.height()));
     ini.writeBool(section, QStringLiteral("Maximized"), form->isMaximized());
+    ini.commit();
 }
 
 void CenterForm(QWidget *form) {

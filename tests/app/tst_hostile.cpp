@@ -1,0 +1,75 @@
+// Damaged and hostile input met through the real window: a document that brought the program
+// down while it was reopened at start-up, files that are not regular files, saves that fail.
+
+#include "AppFixture.h"
+
+#include "platform/MRUFileList.h"
+#include "platform/ProfileFile.h"
+#include "sheet/LayoutCatalogue.h"
+
+#include <sys/stat.h>
+
+namespace {
+const QString kUnreadableEnd = QStringLiteral(". Possibly ") + QChar(13) +
+                               QStringLiteral("corrupted, possibly not a File Folder Label file");
+
+// A page on the first catalogue layout with text in label 1, saved at path.
+void writeDocument(AppFixture &app, const QString &path, const QString &text = QStringLiteral("kept")) {
+    PageModel page;
+    LoadLLOFile(page, app.folder + QStringLiteral("QMKML.LLO"));
+    page.ApplyLayout(page.LayoutCatalogue().first().Description, false);
+    page.LabelStorage(1)->setRtfText(RichText::fromPlainText(text));
+    page.SaveToFile(path);
+}
+
+void writeIni(AppFixture &app, const QByteArray &content) {
+    QFile ini(app.folder + QStringLiteral("QMKML.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(content);
+}
+}  // namespace
+
+class HostileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unfinishedReopenIsNotRepeated();
+    void normalReopenLeavesNoMark();
+};
+
+// The settings still name the document being reopened: the last start ended while opening it
+// (killed in a hang, or crashed). This start does not try again and says why; the next one
+// reopens it as usual.
+void HostileTest::unfinishedReopenIsNotRepeated() {
+    AppFixture app;
+    const QString path = app.folder + QStringLiteral("page.QMK");
+    writeDocument(app, path);
+    writeIni(app, "[MRU]\nF0=" + path.toUtf8() + "\n[Startup]\nReopening=" + path.toUtf8() + "\n");
+    TMainForm &form = app.start();
+    QVERIFY(form.CurrentFileName.isEmpty());
+    QVERIFY(form.QuillmarkPanel->isHidden());
+    QCOMPARE(app.script.boxes.size(), 1);
+    QVERIFY2(app.script.boxes.first().text.contains(path), qPrintable(app.script.boxes.first().text));
+    QVERIFY(app.script.boxes.first().text.contains(QStringLiteral("not opened automatically")));
+    QVERIFY(!ProfileFile(IniFileName()).sectionExists(QStringLiteral("Startup")));
+    QCOMPARE(form.RecentFiles->Items(), QStringList{path});  // still offered in the menu
+
+    app.form.reset();
+    app.script.boxes.clear();
+    TMainForm &again = app.start();
+    QCOMPARE(again.CurrentFileName, path);
+    QCOMPARE(app.labelText(1), QStringLiteral("kept"));
+    QVERIFY(app.script.boxes.isEmpty());
+}
+
+void HostileTest::normalReopenLeavesNoMark() {
+    AppFixture app;
+    const QString path = app.folder + QStringLiteral("page.QMK");
+    writeDocument(app, path);
+    writeIni(app, "[MRU]\nF0=" + path.toUtf8() + "\n");
+    TMainForm &form = app.start();
+    QCOMPARE(form.CurrentFileName, path);
+    QVERIFY(!ProfileFile(IniFileName()).sectionExists(QStringLiteral("Startup")));
+}
+
+QTEST_MAIN(HostileTest)
+#include "tst_hostile.moc"
