@@ -34,6 +34,7 @@ class HostileTest : public QObject {
 private slots:
     void unfinishedReopenIsNotRepeated();
     void normalReopenLeavesNoMark();
+    void fifoNamedLikeADocumentIsRefused();
 };
 
 // The settings still name the document being reopened: the last start ended while opening it
@@ -69,6 +70,25 @@ void HostileTest::normalReopenLeavesNoMark() {
     TMainForm &form = app.start();
     QCOMPARE(form.CurrentFileName, path);
     QVERIFY(!ProfileFile(IniFileName()).sectionExists(QStringLiteral("Startup")));
+}
+
+// Opening a FIFO blocked the program for good. It is refused with the usual message at once,
+// and the page on screen stays.
+void HostileTest::fifoNamedLikeADocumentIsRefused() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    const QString page = app.folder + QStringLiteral("page.QMK");
+    writeDocument(app, page);
+    app.script.openNames = {page};
+    form.Open1Click();
+    QCOMPARE(form.CurrentFileName, page);
+    const QString fifo = app.folder + QStringLiteral("x.QMK");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    app.script.openNames = {fifo};
+    app.script.boxes.clear();
+    form.Open1Click();
+    QCOMPARE(app.script.boxes.size(), 1);
+    QCOMPARE(app.script.boxes.first().text, QStringLiteral("Unable to open ") + fifo + kUnreadableEnd);
 }
 
 QTEST_MAIN(HostileTest)
