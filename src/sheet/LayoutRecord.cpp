@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 // Fields 1..22 in file order, as member pointers so index and order live in one place.
@@ -45,6 +46,20 @@ std::int64_t TLabelLayoutRecord::labelCount() const {
     if (NumberAcross <= 0 || NumberDown <= 0)
         return 0;
     return std::int64_t(NumberAcross) * std::int64_t(NumberDown);
+}
+
+namespace {
+int clampedSpan(std::int32_t from, std::int32_t to) {
+    return int(std::clamp<std::int64_t>(std::int64_t(to) - from, 0, TLabelLayoutRecord::kMaxWritableThou));
+}
+}  // namespace
+
+int TLabelLayoutRecord::writableWidthThou() const {
+    return clampedSpan(FreeLeft, FreeRight);
+}
+
+int TLabelLayoutRecord::writableHeightThou() const {
+    return clampedSpan(FreeTop, FreeBottom);
 }
 
 QString TLabelLayoutRecord::name() const {

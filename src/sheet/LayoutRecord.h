@@ -39,6 +39,14 @@ struct TLabelLayoutRecord {
     // NumberAcross × NumberDown, computed without overflow (0 when either is not positive).
     std::int64_t labelCount() const;
 
+    // The writable area's width (FreeRight - FreeLeft) and height (FreeBottom - FreeTop),
+    // computed in 64 bits and clamped to 0..kMaxWritableThou: a damaged or hostile record may
+    // hold any 32-bit values, and the text layout cannot place lines beyond some thousands of
+    // inches. No real label comes near 100 inches.
+    static constexpr int kMaxWritableThou = 100000;
+    int writableWidthThou() const;
+    int writableHeightThou() const;
+
     QString name() const;                               // Description decoded from Windows-1252
     static QByteArray encodeName(const QString &name);  // the reverse
 

@@ -3,9 +3,12 @@
 
 #include "AppFixture.h"
 
+#include "TestLayouts.h"
 #include "platform/MRUFileList.h"
 #include "platform/ProfileFile.h"
 #include "sheet/LayoutCatalogue.h"
+
+#include <climits>
 
 #include <sys/stat.h>
 
@@ -35,6 +38,8 @@ private slots:
     void unfinishedReopenIsNotRepeated();
     void normalReopenLeavesNoMark();
     void fifoNamedLikeADocumentIsRefused();
+    void extremeWritableAreaOpensAndEdits_data();
+    void extremeWritableAreaOpensAndEdits();
 };
 
 // The settings still name the document being reopened: the last start ended while opening it
@@ -89,6 +94,52 @@ void HostileTest::fifoNamedLikeADocumentIsRefused() {
     form.Open1Click();
     QCOMPARE(app.script.boxes.size(), 1);
     QCOMPARE(app.script.boxes.first().text, QStringLiteral("Unable to open ") + fifo + kUnreadableEnd);
+}
+
+// A document's layout may hold any 32-bit values. The writable area's size is computed without
+// overflow (it wrapped to a negative height, so nothing could be typed) and kept within what the
+// text layout can place.
+void HostileTest::extremeWritableAreaOpensAndEdits_data() {
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("from the smallest to the largest integer") << INT_MIN << INT_MAX << INT_MIN << INT_MAX;
+    QTest::newRow("from the largest to the smallest integer") << INT_MAX << INT_MIN << INT_MAX << INT_MIN;
+}
+void HostileTest::extremeWritableAreaOpensAndEdits() {
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    AppFixture app;
+    TMainForm &form = app.start();
+    const QString path = app.folder + QStringLiteral("extreme.QMK");
+    {
+        PageModel page;
+        page.AddLayout(TestLayout::grid(2, 2)
+                           .named("Extreme")
+                           .label(4000, 2000)
+                           .pitch(4000, 2000)
+                           .margins(250, 500)
+                           .page(8500, 11000)
+                           .free(left, top, right, bottom));
+        page.ApplyLayout("Extreme", false);
+        page.SaveToFile(path);
+    }
+    form.OpenQuillmarkFile(path);
+    QCOMPARE(form.CurrentFileName, path);
+    const bool roomy = bottom > top;
+    QCOMPARE(form.WPRichText1->pageWidthThou(), roomy ? TLabelLayoutRecord::kMaxWritableThou : 0);
+    QCOMPARE(form.WPRichText1->pageHeightThou(),
+             (roomy ? TLabelLayoutRecord::kMaxWritableThou : 0) - 1000 / 96);
+    QVERIFY(form.EditorOpen);
+    // The label's editor spans the clamped page; the keys go to it directly.
+    form.WPRichText1->setFocus(Qt::OtherFocusReason);
+    app.type(QStringLiteral("x"));
+    // Without height nothing fits, but a first line that makes the label no taller is let in,
+    // as for any overflowing label.
+    QCOMPARE(app.labelText(1), QStringLiteral("x"));
 }
 
 QTEST_MAIN(HostileTest)
