@@ -48,6 +48,8 @@ private slots:
     void everyPrefixReads();
     void randomBytesRead();
     void deepNestingIsBounded();
+    void symbolFontNameSurvives_data();
+    void symbolFontNameSurvives();
     void labelLimits_data();
     void labelLimits();
 };
@@ -513,6 +515,28 @@ void TestRtf::deepNestingIsBounded() {
     QCOMPARE(read.paragraphs[0].runs.last().format.bold, false);
 }
 
+// The name of a symbol font is a name, not symbol codes: what is read comes back unchanged from
+// what is written (U+F0B7 came back as U+00B7, so a label's font changed at its first save).
+void TestRtf::symbolFontNameSurvives_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("private-use character before the charset")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0{\\fnil\\u-3913?\\fcharset2 x;}}}\\f0 a}")
+        << QString(QChar(0xF0B7)) + QStringLiteral("x");
+    QTest::newRow("Latin-1 character")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset2 Sym\\'b7;}}\\f0 a}")
+        << QStringLiteral("Sym\u00b7");
+}
+
+void TestRtf::symbolFontNameSurvives() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, family);
+    const RichText read = readRtf(rtf);
+    QCOMPARE(read.paragraphs.first().runs.first().format.family, family);
+    QCOMPARE(read.paragraphs.first().runs.first().format.charset, 2);
+    QCOMPARE(readRtf(writeRtf(read)), read);
+}
+
 // Hostile sizes and counts are cut to what a label can hold, by the reader as by normalized(),
 // and the reader keeps nothing beyond that while reading.
 void TestRtf::labelLimits_data() {
@@ -542,8 +566,7 @@ void TestRtf::labelLimits_data() {
     // The cut falls inside the third paragraph; the later ones keep their marks, empty.
     QByteArray late = "{\\rtf1 " + QByteArray(kMaxCharacters / 2, 'a') + "\\par " +
                       QByteArray(kMaxCharacters / 2 - 1, 'b') + "\\par cc\\par\\fs40 dd\\par ee}";
-    QTest::newRow("text after the cut leaves empty paragraphs")
-        << late << 5 << 3 << kMaxCharacters << 40;
+    QTest::newRow("text after the cut leaves empty paragraphs") << late << 5 << 3 << kMaxCharacters << 40;
 }
 
 void TestRtf::labelLimits() {
