@@ -72,6 +72,13 @@ QByteArray TLabelLayoutRecord::encodeName(const QString &name) {
     return encode(name);
 }
 
+QByteArray foldedLayoutName(const QByteArray &name) {
+    QByteArray folded = name;
+    for (char &c : folded)
+        c = foldAsciiUpper(c);
+    return folded;
+}
+
 bool layoutNamesMatch(const QByteArray &a, const QByteArray &b) {
     if (a.size() != b.size())
         return false;

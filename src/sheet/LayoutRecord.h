@@ -56,3 +56,5 @@ struct TLabelLayoutRecord {
 // Names compare with only the letters a..z folded to upper case; every other byte, and the
 // length, must be equal.
 bool layoutNamesMatch(const QByteArray &a, const QByteArray &b);
+// The name with a..z in upper case: names match exactly when these are equal.
+QByteArray foldedLayoutName(const QByteArray &name);
