@@ -33,10 +33,10 @@ std::optional<QStringList> DescribeLayout(const PageModel &page, const QByteArra
     const TLabelLayoutRecord *layout = page.firstLayoutNamed(name);
     if (!layout)
         return std::nullopt;
-    return DescribeLayoutRecord(*layout, locale);
+    return describeLayoutRecord(*layout, locale);
 }
 
-QStringList DescribeLayoutRecord(const TLabelLayoutRecord &record, const QLocale &locale) {
+QStringList describeLayoutRecord(const TLabelLayoutRecord &record, const QLocale &locale) {
     const TLabelLayoutRecord *layout = &record;
     const QString inchesSuffix = QStringLiteral(" inches");
     QStringList lines{

@@ -16,7 +16,7 @@ struct TLabelLayoutRecord;
 std::optional<QStringList> DescribeLayout(const PageModel &page, const QByteArray &name,
                                           const QLocale &locale = QLocale::system());
 // The same lines for one record, without a search of the catalogue.
-QStringList DescribeLayoutRecord(const TLabelLayoutRecord &layout, const QLocale &locale = QLocale::system());
+QStringList describeLayoutRecord(const TLabelLayoutRecord &layout, const QLocale &locale = QLocale::system());
 
 // A length in thousandths of an inch as inches with two decimals (halves away from zero, at
 // most 7 significant digits), the locale's decimal separator and no group separator.

@@ -71,7 +71,7 @@ int listLayouts(const QStringList &args) {
     for (const TLabelLayoutRecord &layout : page.LayoutCatalogue()) {
         printLayout(layout);
         for (const QString &line :
-             DescribeLayoutRecord(*firstOfName.value(foldedLayoutName(layout.Description))))
+             describeLayoutRecord(*firstOfName.value(foldedLayoutName(layout.Description))))
             out() << "  " << line << '\n';
         out() << '\n';
     }

@@ -156,7 +156,7 @@ private slots:
         QTest::newRow("binary garbage before the section") << binary << 5 << found(binary);
         const QByteArray nuls("\0\0[X]\0\n[S]\nk=5\n\0", 20);
         QTest::newRow("NUL bytes around") << nuls << 5 << found(nuls);
-        const QByteArray longLine = QByteArray(ProfileFile::maxFileSize - 100, 'x') + "\n[S]\nk=5\n";
+        const QByteArray longLine = QByteArray(ProfileFile::kMaxFileSize - 100, 'x') + "\n[S]\nk=5\n";
         QTest::newRow("line of nearly the size limit") << longLine << 5 << found(longLine);
         const QByteArray utf8("[S]\n\xc3\x28=\xff\nk=5\n");
         QTest::newRow("invalid UTF-8") << utf8 << 5 << found(utf8);
@@ -203,7 +203,7 @@ private slots:
         QFETCH(QString, kind);
         put(QByteArray());
         QByteArray large = "[S]\nk=5\n[MRU]\n";
-        large += QByteArray(ProfileFile::maxFileSize + 1 - large.size(), 'x');
+        large += QByteArray(ProfileFile::kMaxFileSize + 1 - large.size(), 'x');
         if (kind == QLatin1String("large"))
             put(large);
         else

@@ -114,7 +114,7 @@ void TestLayoutDescription::foldedNamesAndRecordLines() {
         QCOMPARE(foldedLayoutName(x) == foldedLayoutName(y), layoutNamesMatch(x, y));
     PageModel page;
     page.AddLayout(TestLayout::grid(3, 10).named("Address").label(2625, 1000).margins(188, 500).paper(1));
-    QCOMPARE(DescribeLayoutRecord(page.LayoutCatalogue().first(), QLocale::c()),
+    QCOMPARE(describeLayoutRecord(page.LayoutCatalogue().first(), QLocale::c()),
              DescribeLayout(page, "ADDRESS", QLocale::c()).value());
 }
 
