@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QString>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 QString settingsPath() {

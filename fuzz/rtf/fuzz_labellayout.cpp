@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The first byte picks a writable width from the stocks (return address to full sheet).
     static const int kWidthsThou[] = {1500, 2500, 3750, 8250};
     const int widthThou = kWidthsThou[data[0] % 4];
-    const QByteArray rtf = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const QByteArray rtf =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const LabelTextLayout layout(readRtf(rtf), widthThou);
     if (layout.document().blockCount() > label_limits::kMaxParagraphs ||
         layout.document().characterCount() > label_limits::kMaxCharacters + label_limits::kMaxParagraphs) {

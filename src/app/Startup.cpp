@@ -137,10 +137,12 @@ void TMainForm::FormActivate() {
     // opened a page meanwhile: it stays as it is, edits and all.
     if (QuillmarkPanel->isHidden()) {
         const QStringList recent = RecentFiles->Items();
-        const QString unfinished = ProfileFile(IniFileName()).readString(kStartupSection, kReopeningKey, QString());
+        const QString unfinished =
+            ProfileFile(IniFileName()).readString(kStartupSection, kReopeningKey, QString());
         if (!unfinished.isEmpty()) {
             writeReopeningMark(QString());
-            ShowInformation(QStringLiteral("Quillmark did not end normally while it was opening ") + unfinished +
+            ShowInformation(QStringLiteral("Quillmark did not end normally while it was opening ") +
+                            unfinished +
                             QStringLiteral(" at its last start, so it is not opened automatically this time. "
                                            "You can open it from the File menu."));
         } else if (!recent.isEmpty() && QFileInfo(recent.first()).isFile()) {

@@ -17,7 +17,7 @@ enum class ParagraphAlignment { Left, Center, Right, Justify };
 namespace label_limits {
 constexpr int kMaxHalfPoints = 3276;  // 1638 pt: a single line about a page tall
 constexpr int kMaxParagraphs = 1000;
-constexpr int kMaxRuns = 2000;        // differently formatted stretches, all paragraphs together
+constexpr int kMaxRuns = 2000;         // differently formatted stretches, all paragraphs together
 constexpr int kMaxCharacters = 10000;  // UTF-16 units, all paragraphs together
 }  // namespace label_limits
 

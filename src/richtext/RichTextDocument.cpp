@@ -87,7 +87,8 @@ CharFormat charFormatFromText(const QTextCharFormat &format) {
     if (!family.isEmpty())
         out.family = family;
     if (format.fontPointSize() > 0)
-        out.halfPoints = qBound(1, qRound(qMin(format.fontPointSize(), 1e6) * 2), label_limits::kMaxHalfPoints);
+        out.halfPoints =
+            qBound(1, qRound(qMin(format.fontPointSize(), 1e6) * 2), label_limits::kMaxHalfPoints);
     out.bold = format.fontWeight() >= QFont::DemiBold;
     out.italic = format.fontItalic();
     out.underline = format.fontUnderline();

@@ -626,16 +626,24 @@ void Reader::addBytes(const char *begin, const char *end) {
     const int page = codePage();
     const bool direct = m_state.destination == Destination::Body &&
                         (page == rtf::kCodePage1252 || page == rtf::kCodePageSymbol);
-    if (m_state.destination == Destination::Body && (m_full || m_text.size() > label_limits::kMaxCharacters)) {
+    if (m_state.destination == Destination::Body &&
+        (m_full || m_text.size() > label_limits::kMaxCharacters)) {
         m_droppedInParagraph = true;  // beyond the label limits whatever comes before it
         return;
     }
     if (m_bytes.size() > 4 * label_limits::kMaxCharacters)
         flushBytes();  // bounded: what it decodes to is checked above on the next call
+    const bool body = m_state.destination == Destination::Body;
     for (const char *s = begin; s < end; ++s) {
         const auto byte = static_cast<unsigned char>(*s);
         if (byte < 0x20 && byte != '\t')
             continue;  // raw control bytes are not text
+        // One long stretch of text stops being kept once it alone passes the label limit.
+        if (body && (m_text.size() > label_limits::kMaxCharacters ||
+                     m_bytes.size() > 4 * label_limits::kMaxCharacters)) {
+            m_droppedInParagraph = true;
+            return;
+        }
         if (direct)
             m_text.append(QChar(page == rtf::kCodePageSymbol ? char16_t(byte) : rtf::decode1252(byte)));
         else
@@ -655,7 +663,8 @@ void Reader::addUnit(char16_t unit) {
         unit -= 0xF000;  // a symbol font's code written in its private-use form
     if (m_state.destination == Destination::FontTable && !m_pendingFont.open)
         return;
-    if (m_state.destination == Destination::Body && (m_full || m_text.size() > label_limits::kMaxCharacters)) {
+    if (m_state.destination == Destination::Body &&
+        (m_full || m_text.size() > label_limits::kMaxCharacters)) {
         m_droppedInParagraph = true;
         return;
     }

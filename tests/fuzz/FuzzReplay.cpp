@@ -20,7 +20,8 @@ int runFile(const QString &path) {
     }
     const QByteArray bytes = file.readAll();
     std::fprintf(stderr, "%s\n", qPrintable(path));
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                           std::size_t(bytes.size()));
     return 0;
 }
 }  // namespace
