@@ -3,6 +3,7 @@
 // page re-renders the label that changed).
 
 #include "richtext/LabelTextLayout.h"
+#include "richtext/Rtf.h"
 #include "richtext/RtfStorage.h"
 #include "richtext/TWPRichText.h"
 
@@ -100,8 +101,41 @@ void BM_LabelLayoutOnly(benchmark::State &state) {
     }
 }
 
+// The worst a label can hold, as a hostile or damaged document brings it: read from RTF, laid
+// out at a real width and measured, as the page does for each label. Each must stay within
+// milliseconds; uncut, the first never finished and the others took seconds.
+QByteArray hostileLabel(int which) {
+    QByteArray rtf = "{\\rtf1";
+    switch (which) {
+        case 0:  // 2,000 paragraphs at the largest size
+            rtf += "\\fs32767 " + QByteArray("\\par ").repeated(2000);
+            break;
+        case 1:  // 100,000 alternating bold and italic runs
+            for (int i = 0; i < 100000; ++i)
+                rtf += i % 2 ? "\\b0\\i x" : "\\i0\\b x";
+            break;
+        case 2:  // one 200,000-character word
+            rtf += ' ' + QByteArray(200000, 'w');
+            break;
+        default:  // 2,000 words at the largest size
+            rtf += "\\fs32767 ";
+            for (int i = 0; i < 2000; ++i)
+                rtf += "word" + QByteArray::number(i) + ' ';
+    }
+    return rtf + '}';
+}
+
+void BM_HostileLabelReadAndLayout(benchmark::State &state) {
+    const QByteArray rtf = hostileLabel(int(state.range(0)));
+    for (auto _ : state) {
+        const LabelTextLayout layout(readRtf(rtf), kWidthThou);
+        benchmark::DoNotOptimize(layout.heightThou());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_HostileLabelReadAndLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorKeystrokeToStorage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorStoreAndHeightTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LabelLayoutAndPaint)->Unit(benchmark::kMicrosecond);

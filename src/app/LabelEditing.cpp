@@ -57,7 +57,7 @@ void TMainForm::QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRt
     // The editor lays its text out at the label's true writable size, exactly as the page and
     // the printer do, and shows it at the page's magnification.
     const TLabelLayoutRecord &layout = QuillmarkPanel->page().CurrentLayout();
-    WPRichText1->setPageSizeThou(layout.FreeRight - layout.FreeLeft, editorHeightThou(layout));
+    WPRichText1->setPageSizeThou(layout.writableWidthThou(), editorHeightThou(layout));
     WPRichText1->setZooming(QuillmarkPanel->Magnification());
     WPRichText1->setRtfText(rtfstorage ? rtfstorage->RtfText() : RichText());
     placeEditor(rFree);
@@ -74,7 +74,8 @@ void TMainForm::QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRt
 int TMainForm::editorHeightThou(const TLabelLayoutRecord &layout) {
     // The screen keeps two reference pixels free at the bottom of a label and counts its bottom
     // row inclusively: one reference pixel (1/96 inch) less than the free area in all.
-    return layout.FreeBottom - layout.FreeTop - 1000 / 96;
+    // An area without height gives a negative page, which nothing fits.
+    return layout.writableHeightThou() - 1000 / 96;
 }
 
 void TMainForm::placeEditor(const QRect &rFree) {
@@ -131,8 +132,7 @@ void TMainForm::WPRichText1Change() {
 bool TMainForm::growsBeyondStored() const {
     // A label may already hold more than fits (a document from elsewhere, a smaller layout):
     // an edit that does not make it taller, such as deleting, is let through.
-    const int width =
-        QuillmarkPanel->page().CurrentLayout().FreeRight - QuillmarkPanel->page().CurrentLayout().FreeLeft;
+    const int width = QuillmarkPanel->page().CurrentLayout().writableWidthThou();
     return WPRichText1->FormattedTextHeightThou() >
            LabelTextLayout(CurrentLabelStorage->RtfText(), width).heightThou();
 }

@@ -18,7 +18,7 @@ int UsableFontSize(int points) {
 }
 
 void LoadPreferences(Preferences &p) {
-    const ProfileFile ini(IniFileName());
+    const ProfileFile ini(IniFileName(), ProfileFile::Access::Once);
     p.ZoomMain = ini.readInteger(zooming, QStringLiteral("Main"), 100);
     p.ZoomProp = ini.readInteger(zooming, QStringLiteral("Prop"), 30);
     GlobalPrintOffsets.TopMarginNudge = ini.readInteger(printer, QStringLiteral("TopMarginNudge"), 0);
@@ -44,7 +44,7 @@ void SavePreferences(Preferences &p, const QFont &font, const QColor &color) {
     p.DefaultFontUnderline = font.underline();
     p.DefaultFontStrikeout = font.strikeOut();
     p.DefaultFontColor = ColorToWindows(color);
-    ProfileFile ini(IniFileName());
+    ProfileFile ini(IniFileName(), ProfileFile::Access::Once);  // one rewrite for all keys
     ini.writeInteger(zooming, QStringLiteral("Main"), p.ZoomMain);
     ini.writeInteger(zooming, QStringLiteral("Prop"), p.ZoomProp);
     ini.writeString(defaultFont, QStringLiteral("Name"), p.DefaultFontName);
@@ -59,6 +59,7 @@ void SavePreferences(Preferences &p, const QFont &font, const QColor &color) {
     ini.writeInteger(printer, QStringLiteral("VerticalSpacing"), GlobalPrintOffsets.VerticalSpacing);
     ini.writeInteger(printer, QStringLiteral("HorizontalSpacing"), GlobalPrintOffsets.HorizontalSpacing);
     ini.writeBool(hints, QStringLiteral("On"), p.ShowHints);
+    ini.commit();
 }
 
 void SavePreferences(Preferences &p, const TFontDialog &dialog) {

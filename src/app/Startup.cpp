@@ -8,6 +8,7 @@
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
+#include "platform/ProfileFile.h"
 #include "platform/Services.h"
 #include "platform/StartupWork.h"
 #include "print/PrinterAvailability.h"
@@ -28,6 +29,25 @@ constexpr int kReportSettleMs = 1000;
 
 constexpr int kMinSensibleZoom = 10;
 constexpr int kMaxSensibleZoom = 400;
+
+// While the most recent document is reopened at start-up its name stands in the settings file.
+// Found there at the next start, it means the program ended (a crash, a hang that was killed)
+// while reopening it: it is not reopened again, or a document that brings the program down
+// would do so at every start.
+const QString kStartupSection = QStringLiteral("Startup");
+const QString kReopeningKey = QStringLiteral("Reopening");
+
+// A refused write (a read-only program folder) only loses the guard, never the start.
+void writeReopeningMark(const QString &path) {
+    try {
+        ProfileFile ini(IniFileName());
+        if (path.isEmpty())
+            ini.eraseSection(kStartupSection);
+        else
+            ini.writeString(kStartupSection, kReopeningKey, path);
+    } catch (const ProfileWriteError &) {
+    }
+}
 }  // namespace
 
 void TMainForm::FormCreate() {
@@ -115,8 +135,19 @@ void TMainForm::FormActivate() {
     // opened a page meanwhile: it stays as it is, edits and all.
     if (QuillmarkPanel->isHidden()) {
         const QStringList recent = RecentFiles->Items();
-        if (!recent.isEmpty() && QFileInfo(recent.first()).isFile())
+        const QString unfinished =
+            ProfileFile(IniFileName()).readString(kStartupSection, kReopeningKey, QString());
+        if (!unfinished.isEmpty()) {
+            writeReopeningMark(QString());
+            ShowInformation(QStringLiteral("Quillmark did not end normally while it was opening ") +
+                            unfinished +
+                            QStringLiteral(" at its last start, so it is not opened automatically this time. "
+                                           "You can open it from the File menu."));
+        } else if (!recent.isEmpty() && QFileInfo(recent.first()).isFile()) {
+            writeReopeningMark(recent.first());
             OpenQuillmarkFile(recent.first());
+            writeReopeningMark(QString());
+        }
         QApplication::processEvents();
         QuillmarkPanel->setVisible(!CurrentFileName.isEmpty());
         QApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "HelpFile.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,13 +7,13 @@
 
 bool HelpFile::load(const QString &path, QString *error) {
     m_topics.clear();
-    QFile file(path);
-    if (!file.exists()) {
+    QFile file;
+    if (!QFileInfo::exists(path)) {
         *error =
             QStringLiteral("The help file %1 could not be found.").arg(QFileInfo(path).absoluteFilePath());
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
+    if (!openRegularFile(file, path) || file.size() > kMaxFileSize) {
         *error =
             QStringLiteral("The help file %1 could not be read.").arg(QFileInfo(path).absoluteFilePath());
         return false;

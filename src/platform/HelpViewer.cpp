@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,26 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+// A topic's HTML may name images or style sheets anywhere ("/dev/zero", another user's files);
+// the help file carries none of its own, so nothing is loaded for a topic. Every answer is a
+// real value (a blank image for images): given none, Qt's document and image handler read a
+// local file themselves.
+class HelpBrowser : public QTextBrowser {
+public:
+    QVariant loadResource(int type, const QUrl &) override {
+        if (type != QTextDocument::ImageResource)
+            return QVariant(QByteArray());
+        static const QImage blank = [] {
+            QImage image(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            return image;
+        }();
+        return blank;
+    }
+};
+}  // namespace
 
 namespace {
 constexpr int kTopicRole = Qt::UserRole + 1;
@@ -61,7 +82,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window) {
 
     m_contents->setAccessibleName(QStringLiteral("Contents"));
     m_keywords->setAccessibleName(QStringLiteral("Keywords"));
-    m_text = new QTextBrowser;
+    m_text = new HelpBrowser;
     m_text->setAccessibleName(QStringLiteral("Help text"));
     m_text->setOpenLinks(false);
     auto *splitter = new QSplitter;

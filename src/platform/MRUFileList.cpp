@@ -52,7 +52,8 @@ void TMRUFileList::Clear() {
 
 void TMRUFileList::Load() {
     m_items.clear();
-    const QStringList lines = ProfileFile(AutoSaveName).readSectionLines(AutoSaveKey);
+    // The scan stops after a bounded number of lines, so a damaged section costs nothing more.
+    const QStringList lines = ProfileFile(AutoSaveName).readSectionLines(AutoSaveKey, 4 * kMaxEntriesRead);
     for (const QString &line : lines) {
         // A hand-edited or damaged file may hold any number of lines of any length; beyond what
         // a person could have opened they are damage, and keeping them would make every later
@@ -76,10 +77,11 @@ void TMRUFileList::Load() {
 }
 
 void TMRUFileList::Save() const {
-    ProfileFile ini(AutoSaveName);
+    ProfileFile ini(AutoSaveName, ProfileFile::Access::Once);
     ini.eraseSection(AutoSaveKey);
     for (qsizetype i = 0; i < m_items.size(); ++i)
         ini.writeString(AutoSaveKey, QStringLiteral("F%1").arg(i), m_items[i]);
+    ini.commit();
 }
 
 void TMRUFileList::removeMenuItems(bool now) {

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 QString placementSection(const QWidget *form) {
@@ -40,28 +43,35 @@ void LoadWindowPlacement(QWidget *form) {
         return;
     const QString section = placementSection(form);
     {
-        const ProfileFile ini(IniFileName());
+        const ProfileFile ini(IniFileName(), ProfileFile::Access::Once);
         const bool wasMaximized = form->isMaximized();
-        int left = ini.readInteger(section, QStringLiteral("Left"), 0);
-        int top = ini.readInteger(section, QStringLiteral("Top"), 0);
-        int right = ini.readInteger(section, QStringLiteral("Right"), 0);
-        int bottom = ini.readInteger(section, QStringLiteral("Bottom"), 0);
+        qint64 left = ini.readInteger(section, QStringLiteral("Left"), 0);
+        qint64 top = ini.readInteger(section, QStringLiteral("Top"), 0);
+        qint64 right = ini.readInteger(section, QStringLiteral("Right"), 0);
+        qint64 bottom = ini.readInteger(section, QStringLiteral("Bottom"), 0);
         bool maximized = ini.readBool(section, QStringLiteral("Maximized"), wasMaximized);
+        const QSize screen = ScreenSize();
+        // Only the right and bottom edges are pulled back onto the screen. The arithmetic is
+        // in 64 bits, so hand-edited or damaged extremes cannot wrap around.
         if (bottom != 0) {
-            const QSize screen = ScreenSize();
-            // Only the right and bottom edges are pulled back onto the screen; in 64 bits so
-            // hand-edited extremes cannot overflow.
             if (screen.width() < right) {
-                left = int(qint64(left) - (qint64(right) - screen.width()));
+                left -= right - screen.width();
                 right = screen.width();
             }
             if (screen.height() < bottom) {
-                top = int(qint64(top) - (qint64(bottom) - screen.height()));
+                top -= bottom - screen.height();
                 bottom = screen.height();
             }
-            const qint64 width = qint64(right) - left, height = qint64(bottom) - top;
-            form->setGeometry(left, top, int(qBound<qint64>(0, width, qint64(QWIDGETSIZE_MAX))),
-                              int(qBound<qint64>(0, height, qint64(QWIDGETSIZE_MAX))));
+        }
+        // A stored rectangle is used only when it is a real window on this screen: not empty,
+        // no larger than the screen, and at least partly on it. Anything else (a damaged file,
+        // a placement from a larger display) would ask for a window the screen cannot show, so
+        // the form comes up as on the first run.
+        const qint64 width = right - left, height = bottom - top;
+        const bool usable = bottom != 0 && width > 0 && height > 0 && width <= screen.width() &&
+                            height <= screen.height() && right > 0 && bottom > 0;
+        if (usable) {
+            form->setGeometry(int(left), int(top), int(width), int(height));
         } else {
             CenterForm(form);
             if (form == mainWindow() || isMainWindowClass(form))
@@ -78,12 +88,18 @@ void SaveWindowPlacement(QWidget *form) {
         return;
     const QString section = placementSection(form);
     const QRect normal = restoredGeometry(form);
-    ProfileFile ini(IniFileName());
+    ProfileFile ini(IniFileName(), ProfileFile::Access::Once);
     ini.writeInteger(section, QStringLiteral("Left"), normal.left());
     ini.writeInteger(section, QStringLiteral("Top"), normal.top());
-    ini.writeInteger(section, QStringLiteral("Right"), normal.left() + normal.width());
-    ini.writeInteger(section, QStringLiteral("Bottom"), normal.top() + normal.height());
+    // QRect's right() is one short of the edge; the edge itself is written, clamped so that an
+    // extreme geometry cannot wrap.
+    const auto edge = [](int start, int length) {
+        return int(std::clamp<qint64>(qint64(start) + length, INT_MIN, INT_MAX));
+    };
+    ini.writeInteger(section, QStringLiteral("Right"), edge(normal.left(), normal.width()));
+    ini.writeInteger(section, QStringLiteral("Bottom"), edge(normal.top(), normal.height()));
     ini.writeBool(section, QStringLiteral("Maximized"), form->isMaximized());
+    ini.commit();
 }
 
 void CenterForm(QWidget *form) {

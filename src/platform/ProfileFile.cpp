@@ -1,4 +1,5 @@
 #include "ProfileFile.h"
+#include "RegularFile.h"
 
 #include "Log.h"
 
@@ -187,16 +188,40 @@ bool ProfileFile::parseInteger(const QString &text, int *result) {
 }
 
 QByteArray ProfileFile::load() const {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 size = file.size();
-    if (size > kMaxFileSize)
-        return {};
-    return file.read(size);
+    if (m_once && m_loaded)
+        return m_content;
+    QByteArray data;
+    QFile file;
+    if (openRegularFile(file, m_path)) {
+        const qint64 size = file.size();
+        if (size <= kMaxFileSize)
+            data = file.read(size);
+    }
+    if (m_once) {
+        m_content = data;
+        m_loaded = true;
+    }
+    return data;
 }
 
-void ProfileFile::store(const QByteArray &content) const {
+void ProfileFile::store(const QByteArray &content) {
+    if (!m_once) {
+        storeFile(content);
+        return;
+    }
+    m_content = content;
+    m_loaded = true;
+    m_changed = true;
+}
+
+void ProfileFile::commit() {
+    if (!m_changed)
+        return;
+    storeFile(m_content);
+    m_changed = false;
+}
+
+void ProfileFile::storeFile(const QByteArray &content) const {
     QFileInfo info(m_path);
     const QString shown = info.absoluteFilePath();
     // Every refusal leaves a trace, as callers may pass over it deliberately.
@@ -259,12 +284,14 @@ bool ProfileFile::readBool(const QString &section, const QString &key, bool defa
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-QStringList ProfileFile::readSectionLines(const QString &section) const {
+QStringList ProfileFile::readSectionLines(const QString &section, qsizetype maxLines) const {
     const QByteArray data = load();
     const SectionRange range = findSection(data, section, 0);
     QStringList result;
     const char *p = data.constData();
     for (qsizetype at = range.body; range.found() && at < range.end;) {
+        if (maxLines >= 0 && result.size() >= maxLines)
+            break;
         const Line line = lineAt(data, at);
         qsizetype from = line.start, to = line.end;
         trim(p, from, to);

@@ -9,16 +9,56 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QDir>
+#include <QFile>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QByteArray forwardRequest = QByteArrayLiteral("forward\n");
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 5000;
+
+// A folder (not a link to one) owned by this user with no access for group or others.
+bool isPrivateFolder(const QString &path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+// True when the process at the other end of a connected local socket runs as this user.
+bool peerIsThisUser(qintptr descriptor) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    return descriptor >= 0 &&
+           ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           length == sizeof credentials && credentials.uid == ::getuid();
+}
 }  // namespace
 
+QString SingleInstanceGuard::privateRuntimeFolder() {
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    while (runtime.size() > 1 && runtime.endsWith(u'/'))
+        runtime.chop(1);
+    if (isPrivateFolder(runtime))
+        return runtime;
+    const QString own =
+        QDir::tempPath() + QStringLiteral("/quillmark-runtime-") + QString::number(qulonglong(::getuid()));
+    ::mkdir(QFile::encodeName(own).constData(), 0700);  // fails harmlessly when it exists
+    return isPrivateFolder(own) ? own : QString();
+}
+
 QString SingleInstanceGuard::defaultServerName() {
-    QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return serverNameFor(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+QString SingleInstanceGuard::serverNameFor(const QString &programFileName) {
+    const QString folder = privateRuntimeFolder();
+    if (folder.isEmpty())
+        return {};
+    QString program = programFileName;
     if (program.isEmpty())
         program = QStringLiteral("quillmark");
     // Socket names become file names: keep them plain.
@@ -26,7 +66,7 @@ QString SingleInstanceGuard::defaultServerName() {
         if (!c.isLetterOrNumber() && c != u'.' && c != u'_' && c != u'-')
             c = u'_';
     }
-    return program + u'-' + QString::number(qulonglong(::getuid()));
+    return folder + u'/' + program + u'-' + QString::number(qulonglong(::getuid()));
 }
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &serverName, QObject *parent)
@@ -41,28 +81,37 @@ bool SingleInstanceGuard::isListening() const {
     return m_server && m_server->isListening();
 }
 
-bool SingleInstanceGuard::askRunningCopyForward() const {
+SingleInstanceGuard::Answer SingleInstanceGuard::askRunningCopyForward() const {
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
+        return Answer::Nobody;
+    // Someone else's socket is never another copy of ours.
+    if (!peerIsThisUser(socket.socketDescriptor()))
+        return Answer::Foreign;
     socket.write(forwardRequest);
     socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
-    return true;
+    return Answer::Forwarded;
 }
 
 InstanceStatus SingleInstanceGuard::claim() {
-    if (isListening())
+    if (isListening() || m_name.isEmpty())
         return InstanceStatus::First;
     // Two copies started at the same moment could both find nobody answering and both listen,
     // the second replacing the first one's live socket. Finding nobody and listening is done
     // under a lock that all copies of this name share, so the second copy finds the first. A lock
     // that cannot be had in time (or at all) only makes the start unguarded, never stops it.
-    QLockFile lock(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
+    QLockFile lock(m_name + QStringLiteral(".lock"));  // beside the socket, in the private folder
     lock.tryLock(kLockTimeoutMs);
-    if (askRunningCopyForward())
-        return InstanceStatus::AnotherRunning;
+    switch (askRunningCopyForward()) {
+        case Answer::Forwarded:
+            return InstanceStatus::AnotherRunning;
+        case Answer::Foreign:
+            return InstanceStatus::First;  // run, unguarded, and leave their socket alone
+        case Answer::Nobody:
+            break;
+    }
     if (m_beforeListen)
         m_beforeListen();
     m_server = new QLocalServer(this);
@@ -71,10 +120,11 @@ InstanceStatus SingleInstanceGuard::claim() {
         // The name is taken. A copy started at the same moment may have begun listening since
         // nobody answered above: its socket is live and stays. Only a socket that nobody answers
         // on, left by a copy that crashed, is stale and may go.
-        if (askRunningCopyForward()) {
+        const Answer answer = askRunningCopyForward();
+        if (answer != Answer::Nobody) {
             delete m_server;
             m_server = nullptr;
-            return InstanceStatus::AnotherRunning;
+            return answer == Answer::Forwarded ? InstanceStatus::AnotherRunning : InstanceStatus::First;
         }
         QLocalServer::removeServer(m_name);
         m_server->listen(m_name);
@@ -86,6 +136,11 @@ InstanceStatus SingleInstanceGuard::claim() {
 void SingleInstanceGuard::acceptConnections() {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();  // only this user's own copies may bring the window forward
+            socket->deleteLater();
+            continue;
+        }
         // Only the request is read; anything longer is not one of ours.
         auto handle = [this, socket] {
             if (socket->bytesAvailable() > forwardRequest.size()) {

@@ -40,7 +40,7 @@ namespace {
 
 CharFormat normalizedFormat(CharFormat f) {
     f.color |= 0xff000000;
-    f.halfPoints = qBound(1, f.halfPoints, 32767);
+    f.halfPoints = qBound(1, f.halfPoints, label_limits::kMaxHalfPoints);
     f.family = f.family.trimmed();
     return f;
 }
@@ -50,17 +50,25 @@ QString normalizedText(const QString &text, bool symbol) {
     const qsizetype n = out.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = out[i].unicode();
-        if (c == u'\n' || c == u'\r' || c == 0x2029) {
+        if (c == u'\n' || c == u'\r' || c == 0x2029)
             out[i] = QChar(0x2028);
-        } else if (symbol && c >= 0xF020 && c <= 0xF0FF) {
+        else if (symbol && c >= 0xF020 && c <= 0xF0FF)
             out[i] = QChar(char16_t(c - 0xF000));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && out[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            out[i] = QChar(QChar::ReplacementCharacter);
-        }
     }
     return out;
+}
+
+// Lone UTF-16 surrogates become U+FFFD. Done after the cut to the label limits, which may
+// separate a pair.
+void repairSurrogates(QString &out) {
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = out[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (QChar::isSurrogate(c))
+            out[i] = QChar(QChar::ReplacementCharacter);
+    }
 }
 
 }  // namespace
@@ -86,5 +94,36 @@ RichText RichText::normalized() const {
     }
     if (result.paragraphs.isEmpty())
         result.paragraphs.append(Paragraph{});
+    result.limitToLabel();
+    for (Paragraph &p : result.paragraphs)
+        for (TextRun &run : p.runs)
+            repairSurrogates(run.text);
     return result;
+}
+
+bool RichText::limitToLabel() {
+    using namespace label_limits;
+    bool cut = false;
+    if (paragraphs.size() > kMaxParagraphs) {
+        paragraphs.resize(kMaxParagraphs);
+        cut = true;
+    }
+    qsizetype runs = 0, characters = 0;
+    for (Paragraph &p : paragraphs) {
+        for (qsizetype i = 0; i < p.runs.size(); ++i) {
+            const qsizetype room = kMaxCharacters - characters;
+            if (runs == kMaxRuns || room <= 0) {
+                p.runs.resize(i);
+                cut = true;
+                break;
+            }
+            ++runs;
+            if (p.runs[i].text.size() > room) {
+                p.runs[i].text.truncate(room);
+                cut = true;
+            }
+            characters += p.runs[i].text.size();
+        }
+    }
+    return cut;
 }

@@ -9,6 +9,18 @@
 
 enum class ParagraphAlignment { Left, Center, Right, Justify };
 
+// What one label's text may hold. A label can never show more than a page's height of lines,
+// nor a line taller than a page, so these bounds keep everything a real label holds (a full
+// sheet of 4-point text is some 250 lines of 10,000 characters) while every label of any
+// document, hostile or damaged, lays out in milliseconds and in little memory. Text beyond them
+// is dropped when a text is read or normalized.
+namespace label_limits {
+constexpr int kMaxHalfPoints = 3276;  // 1638 pt: a single line about a page tall
+constexpr int kMaxParagraphs = 1000;
+constexpr int kMaxRuns = 2000;         // differently formatted stretches, all paragraphs together
+constexpr int kMaxCharacters = 10000;  // UTF-16 units, all paragraphs together
+}  // namespace label_limits
+
 struct CharFormat {
     QString family = QStringLiteral("Arial");
     int halfPoints = 20;  // font size in half points, as RTF's \fs
@@ -49,11 +61,18 @@ public:
     QString toPlainText() const;  // paragraphs joined with '\n'
 
     // The same text in the one form that RTF keeps: empty runs dropped, neighbouring runs of
-    // equal format merged, colours opaque, sizes within 1..32767 half points, font names
-    // without surrounding blanks, breaks inside a run as U+2028, lone surrogates as U+FFFD,
-    // and symbol-font codes U+F020..U+F0FF as U+0020..U+00FF. readRtf(writeRtf(t)) equals
-    // t.normalized(), and equals t itself for every text the editor produces.
+    // equal format merged, colours opaque, sizes within 1..kMaxHalfPoints half points, font
+    // names without surrounding blanks, breaks inside a run as U+2028, symbol-font codes
+    // U+F020..U+F0FF as U+0020..U+00FF, cut to the label limits (see limitToLabel), lone
+    // surrogates as U+FFFD. readRtf(writeRtf(t)) equals t.normalized(), and equals t itself for
+    // every text the editor produces.
     RichText normalized() const;
+
+    // Cuts the text to the label limits: the first kMaxParagraphs paragraphs; of the text,
+    // everything before the (kMaxRuns + 1)th run or the (kMaxCharacters + 1)th character,
+    // whichever comes first (later paragraphs stay, empty, with their marks). Sizes are left
+    // as they are. True when something was cut.
+    bool limitToLabel();
 
     QList<Paragraph> paragraphs;  // never empty
 

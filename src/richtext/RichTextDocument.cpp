@@ -68,7 +68,7 @@ QTextCharFormat textCharFormat(const CharFormat &format) {
     QTextCharFormat out;
     if (!format.family.isEmpty())
         out.setFontFamilies(QStringList{format.family});
-    out.setFontPointSize(qBound(1, format.halfPoints, 32767) / 2.0);
+    out.setFontPointSize(qBound(1, format.halfPoints, label_limits::kMaxHalfPoints) / 2.0);
     out.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     out.setFontItalic(format.italic);
     out.setFontUnderline(format.underline);
@@ -87,7 +87,8 @@ CharFormat charFormatFromText(const QTextCharFormat &format) {
     if (!family.isEmpty())
         out.family = family;
     if (format.fontPointSize() > 0)
-        out.halfPoints = qBound(1, qRound(format.fontPointSize() * 2), 32767);
+        out.halfPoints =
+            qBound(1, qRound(qMin(format.fontPointSize(), 1e6) * 2), label_limits::kMaxHalfPoints);
     out.bold = format.fontWeight() >= QFont::DemiBold;
     out.italic = format.fontItalic();
     out.underline = format.fontUnderline();
@@ -107,8 +108,12 @@ void fillDocument(QTextDocument &doc, const RichText &text) {
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
 
+    // Never more than a label can hold: beyond the limits Qt's layout slows to seconds and its
+    // fixed-point line positions overflow.
+    RichText bounded = text;
+    bounded.limitToLabel();
     const QList<Paragraph> fallback{Paragraph{}};
-    const QList<Paragraph> &paragraphs = text.paragraphs.isEmpty() ? fallback : text.paragraphs;
+    const QList<Paragraph> &paragraphs = bounded.paragraphs.isEmpty() ? fallback : bounded.paragraphs;
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const Paragraph &paragraph = paragraphs[i];
         const QTextBlockFormat block = blockFormat(paragraph.alignment);

@@ -91,6 +91,7 @@ private:
     void addUnit(char16_t unit);
     void flushBytes();
     void flushText();
+    void keepText();
     int codePage();
     const FontEntry *fontEntry(int number) const;
     const CharFormat &format();
@@ -124,6 +125,13 @@ private:
     QList<Paragraph> m_paragraphs;
     QList<TextRun> m_runs;
     QList<qsizetype> m_listRuns;  // runs of m_runs read from list text that want a text font
+    // Kept against the label limits, so that text beyond them is never held: runs and
+    // characters of every paragraph so far, whether the limit is reached, and whether text
+    // of the current paragraph was dropped because of it.
+    qsizetype m_keptRuns = 0;
+    qsizetype m_keptCharacters = 0;
+    bool m_full = false;
+    bool m_droppedInParagraph = false;
 };
 
 // --- tokens -------------------------------------------------------------------------------
@@ -501,7 +509,8 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
             m_state.strikeout = !hasParam || param != 0;
             break;
         case Keyword::FontSize:
-            m_state.halfPoints = hasParam && param > 0 ? std::min(param, 32767) : kDefaultHalfPoints;
+            m_state.halfPoints =
+                hasParam && param > 0 ? std::min(param, label_limits::kMaxHalfPoints) : kDefaultHalfPoints;
             break;
         case Keyword::ColorIndex:
             m_state.color = hasParam ? param : 0;
@@ -625,10 +634,24 @@ void Reader::addBytes(const char *begin, const char *end) {
     const int page = codePage();
     const bool direct = m_state.destination == Destination::Body &&
                         (page == rtf::kCodePage1252 || page == rtf::kCodePageSymbol);
+    if (m_state.destination == Destination::Body &&
+        (m_full || m_text.size() > label_limits::kMaxCharacters)) {
+        m_droppedInParagraph = true;  // beyond the label limits whatever comes before it
+        return;
+    }
+    if (m_bytes.size() > 4 * label_limits::kMaxCharacters)
+        flushBytes();  // bounded: what it decodes to is checked above on the next call
+    const bool body = m_state.destination == Destination::Body;
     for (const char *s = begin; s < end; ++s) {
         const auto byte = static_cast<unsigned char>(*s);
         if (byte < 0x20 && byte != '\t')
             continue;  // raw control bytes are not text
+        // One long stretch of text stops being kept once it alone passes the label limit.
+        if (body && (m_text.size() > label_limits::kMaxCharacters ||
+                     m_bytes.size() > 4 * label_limits::kMaxCharacters)) {
+            m_droppedInParagraph = true;
+            return;
+        }
         if (direct)
             m_text.append(QChar(page == rtf::kCodePageSymbol ? char16_t(byte) : rtf::decode1252(byte)));
         else
@@ -648,6 +671,11 @@ void Reader::addUnit(char16_t unit) {
         unit -= 0xF000;  // a symbol font's code written in its private-use form
     if (m_state.destination == Destination::FontTable && !m_pendingFont.open)
         return;
+    if (m_state.destination == Destination::Body &&
+        (m_full || m_text.size() > label_limits::kMaxCharacters)) {
+        m_droppedInParagraph = true;
+        return;
+    }
     m_text.append(QChar(unit));
 }
 
@@ -684,22 +712,45 @@ void Reader::flushText() {
             m_text.prepend(QString(m_pendingTabs, QLatin1Char('\t')));
             m_pendingTabs = 0;
         }
-        CharFormat f = format();
-        // List text that came as a symbol font's codes now holds the characters it shows; it
-        // takes a text font when its paragraph ends.
-        const bool wantsFont = m_state.listText && rtf::readListText(f, m_text);
-        if (wantsFont)
-            f.charset = 0;
-        const bool lastWantsFont = !m_listRuns.isEmpty() && m_listRuns.last() == m_runs.size() - 1;
-        if (!m_runs.isEmpty() && m_runs.last().format == f && wantsFont == lastWantsFont) {
-            m_runs.last().text += m_text;
-        } else {
-            if (wantsFont)
-                m_listRuns.append(m_runs.size());
-            m_runs.append(TextRun{m_text, f});
-        }
+        keepText();
     }
     m_text.clear();
+}
+
+// Adds m_text to the current paragraph within the label limits; what lies beyond them is
+// dropped exactly as RichText::limitToLabel cuts it.
+void Reader::keepText() {
+    if (m_full || m_paragraphs.size() >= label_limits::kMaxParagraphs) {
+        m_droppedInParagraph = true;
+        return;
+    }
+    CharFormat f = format();
+    // List text that came as a symbol font's codes now holds the characters it shows; it takes
+    // a text font when its paragraph ends.
+    const bool wantsFont = m_state.listText && rtf::readListText(f, m_text);
+    if (wantsFont)
+        f.charset = 0;
+    const bool lastWantsFont = !m_listRuns.isEmpty() && m_listRuns.last() == m_runs.size() - 1;
+    const bool merges = !m_runs.isEmpty() && m_runs.last().format == f && wantsFont == lastWantsFont;
+    if (!merges && m_keptRuns == label_limits::kMaxRuns) {
+        m_full = m_droppedInParagraph = true;
+        return;
+    }
+    const qsizetype room = label_limits::kMaxCharacters - m_keptCharacters;
+    if (m_text.size() >= room) {
+        m_droppedInParagraph = m_text.size() > room;
+        m_text.truncate(room);
+        m_full = true;
+    }
+    m_keptCharacters += m_text.size();
+    if (merges) {
+        m_runs.last().text += m_text;
+    } else {
+        if (wantsFont)
+            m_listRuns.append(m_runs.size());
+        m_runs.append(TextRun{m_text, f});
+        ++m_keptRuns;
+    }
 }
 
 const FontEntry *Reader::fontEntry(int number) const {
@@ -732,9 +783,11 @@ const CharFormat &Reader::format() {
 void Reader::endParagraph() {
     flushText();
     giveListTextAFont();
-    m_paragraphs.append(Paragraph{m_state.alignment, std::move(m_runs), format()});
+    if (m_paragraphs.size() < label_limits::kMaxParagraphs)
+        m_paragraphs.append(Paragraph{m_state.alignment, std::move(m_runs), format()});
     m_runs.clear();
     m_pendingTabs = 0;
+    m_droppedInParagraph = false;
 }
 
 // The paragraph's own text font, so the bullet looks like its text: the first run that is not
@@ -809,7 +862,7 @@ void Reader::finish() {
     flushText();
     if (m_state.destination == Destination::FontTable)
         finishFont();
-    if (!m_runs.isEmpty() || m_paragraphs.isEmpty()) {
+    if (!m_runs.isEmpty() || m_droppedInParagraph || m_paragraphs.isEmpty()) {
         m_state.destination = Destination::Body;
         endParagraph();
     }

@@ -142,7 +142,7 @@ void Writer::setFormat(const CharFormat &f) {
         m_font = font;
     }
     m_charset = f.charset;
-    const int halfPoints = qBound(1, f.halfPoints, 32767);
+    const int halfPoints = qBound(1, f.halfPoints, label_limits::kMaxHalfPoints);
     if (halfPoints != m_halfPoints) {
         word("fs", halfPoints);
         m_halfPoints = halfPoints;
@@ -171,7 +171,9 @@ void Writer::setFormat(const CharFormat &f) {
 }
 
 void Writer::text(const QString &s) {
-    const bool symbol = m_charset == rtf::kSymbolCharset;
+    // A symbol font's text is its own character codes, but its name is an ordinary name: a
+    // private-use character there is written as itself, or the name would change on reading.
+    const bool symbol = m_charset == rtf::kSymbolCharset && !m_inFontName;
     const bool ansi = m_charset == 0 || m_charset == 1;  // fonts read through the 1252 page
     for (QChar qc : s) {
         const char16_t c = qc.unicode();

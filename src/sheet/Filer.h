@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
+#include <limits>
 
 class QIODevice;
 class FilerComponent;
@@ -64,7 +65,9 @@ public:
     void readListEnd() { expectTag(FilerValueTag::vaNull); }
     std::int32_t readInteger();  // any of the three widths, sign-extended
     QByteArray readString();     // short or long form
-    QByteArray readBinary();
+    // Refused with "Invalid property value", before anything is allocated, when longer than
+    // maxLength bytes.
+    QByteArray readBinary(qint64 maxLength = std::numeric_limits<std::uint32_t>::max());
     QByteArray readShortName();
     bool endOfList();         // the next byte is 0 (not consumed); the end of input is an error
     FilerValueTag peekTag();  // the next byte, not consumed

@@ -80,9 +80,12 @@ QByteArray FilerReader::readString() {
     }
 }
 
-QByteArray FilerReader::readBinary() {
+QByteArray FilerReader::readBinary(qint64 maxLength) {
     expectTag(FilerValueTag::vaBinary);
-    return readBytes(readUInt32());
+    const qint64 length = readUInt32();
+    if (length > maxLength && length <= remaining())
+        throw FilerError::invalidValue();  // a length past the end stays a read error
+    return readBytes(length);
 }
 
 QByteArray FilerReader::readShortName() {

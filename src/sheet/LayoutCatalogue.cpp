@@ -5,6 +5,8 @@
 #include "sheet/Filer.h"
 #include "sheet/PageModel.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
 void ReadLayoutRecord(FilerReader &reader, TLabelLayoutRecord &record) {
@@ -46,8 +48,8 @@ void LoadLLOStream(PageModel &page, QIODevice &in) {
 }
 
 void LoadLLOFile(PageModel &page, const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         throw FilerError::cannotOpen(path);
     LoadLLOStream(page, file);
 }

@@ -33,6 +33,11 @@ std::optional<QStringList> DescribeLayout(const PageModel &page, const QByteArra
     const TLabelLayoutRecord *layout = page.firstLayoutNamed(name);
     if (!layout)
         return std::nullopt;
+    return describeLayoutRecord(*layout, locale);
+}
+
+QStringList describeLayoutRecord(const TLabelLayoutRecord &record, const QLocale &locale) {
+    const TLabelLayoutRecord *layout = &record;
     const QString inchesSuffix = QStringLiteral(" inches");
     QStringList lines{
         QStringLiteral("Number Across  :  %1").arg(layout->NumberAcross),

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 // Fields 1..22 in file order, as member pointers so index and order live in one place.
@@ -47,6 +48,20 @@ std::int64_t TLabelLayoutRecord::labelCount() const {
     return std::int64_t(NumberAcross) * std::int64_t(NumberDown);
 }
 
+namespace {
+int clampedSpan(std::int32_t from, std::int32_t to) {
+    return int(std::clamp<std::int64_t>(std::int64_t(to) - from, 0, TLabelLayoutRecord::kMaxWritableThou));
+}
+}  // namespace
+
+int TLabelLayoutRecord::writableWidthThou() const {
+    return clampedSpan(FreeLeft, FreeRight);
+}
+
+int TLabelLayoutRecord::writableHeightThou() const {
+    return clampedSpan(FreeTop, FreeBottom);
+}
+
 QString TLabelLayoutRecord::name() const {
     QStringDecoder decode("windows-1252");
     return decode(Description);
@@ -55,6 +70,13 @@ QString TLabelLayoutRecord::name() const {
 QByteArray TLabelLayoutRecord::encodeName(const QString &name) {
     QStringEncoder encode("windows-1252");
     return encode(name);
+}
+
+QByteArray foldedLayoutName(const QByteArray &name) {
+    QByteArray folded = name;
+    for (char &c : folded)
+        c = foldAsciiUpper(c);
+    return folded;
 }
 
 bool layoutNamesMatch(const QByteArray &a, const QByteArray &b) {

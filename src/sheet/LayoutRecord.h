@@ -39,6 +39,14 @@ struct TLabelLayoutRecord {
     // NumberAcross × NumberDown, computed without overflow (0 when either is not positive).
     std::int64_t labelCount() const;
 
+    // The writable area's width (FreeRight - FreeLeft) and height (FreeBottom - FreeTop),
+    // computed in 64 bits and clamped to 0..kMaxWritableThou: a damaged or hostile record may
+    // hold any 32-bit values, and the text layout cannot place lines beyond some thousands of
+    // inches. No real label comes near 100 inches.
+    static constexpr int kMaxWritableThou = 100000;
+    int writableWidthThou() const;
+    int writableHeightThou() const;
+
     QString name() const;                               // Description decoded from Windows-1252
     static QByteArray encodeName(const QString &name);  // the reverse
 
@@ -48,3 +56,5 @@ struct TLabelLayoutRecord {
 // Names compare with only the letters a..z folded to upper case; every other byte, and the
 // length, must be equal.
 bool layoutNamesMatch(const QByteArray &a, const QByteArray &b);
+// The name with a..z in upper case: names match exactly when these are equal.
+QByteArray foldedLayoutName(const QByteArray &name);

@@ -6,6 +6,8 @@
 #include "sheet/PageModel.h"
 #include "sheet/RtfStorageComponent.h"
 
+#include "platform/RegularFile.h"
+
 #include <QBuffer>
 #include <QFile>
 
@@ -74,8 +76,12 @@ void PageModel::loadFrom(QIODevice &in) {
 }
 
 void PageModel::LoadFromFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         throw FilerError::cannotOpen(path);
+    // Refused before anything is read: a document this large is damage or an attack, and
+    // reading it would take time and memory out of all proportion.
+    if (file.size() > kMaxDocumentBytes)
+        throw FilerError::invalidValue();
     loadFrom(file);
 }

@@ -19,6 +19,11 @@ class PageModel {
 public:
     static constexpr int kMaxLabels = 200;
     static constexpr int kMaxPrintFlags = 501;
+    // A document holds at most 200 labels of text a label can show (see label_limits): a real
+    // one is a few kilobytes, and even a label at every limit writes well under 1 MiB of RTF.
+    // Larger label data, or a larger document file, is refused as unreadable before it is read.
+    static constexpr qint64 kMaxLabelDataBytes = 1024 * 1024;
+    static constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
 
     PageModel();
     ~PageModel();

@@ -276,8 +276,7 @@ const LabelTextLayout *TQMKPagePanel::textLayout(int n) {
     }
     // Lines break at the label's writable width at true size, as in the editor and on paper.
     const TLabelLayoutRecord &layout = m_page.CurrentLayout();
-    const int widthThou = int(std::clamp<std::int64_t>(std::int64_t(layout.FreeRight) - layout.FreeLeft, 0,
-                                                       std::numeric_limits<int>::max()));
+    const int widthThou = layout.writableWidthThou();
     const std::uint64_t revision = storage->revision();
     if (cached.storage == storage && cached.revision == revision && cached.widthThou == widthThou &&
         (cached.layout || storage->RtfText().IsEmpty()))

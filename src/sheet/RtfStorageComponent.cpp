@@ -2,6 +2,7 @@
 
 #include "richtext/RtfStorage.h"
 #include "sheet/Filer.h"
+#include "sheet/PageModel.h"
 
 RtfStorageComponent::RtfStorageComponent(TWPRtfStorage &storage) : m_storage(storage), m_rtfText(storage) {}
 
@@ -39,6 +40,6 @@ void RtfStorageComponent::RtfTextObject::writeProperties(FilerPropertySink &out)
 bool RtfStorageComponent::RtfTextObject::readDefinedProperty(QByteArrayView name, FilerReader &in) {
     if (name != "Data")
         return false;
-    m_storage.setData(in.readBinary());
+    m_storage.setData(in.readBinary(PageModel::kMaxLabelDataBytes));
     return true;
 }

@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QTextStream>
 
 namespace {
@@ -58,10 +59,19 @@ int listLayouts(const QStringList &args) {
         throw UsageError();
     PageModel page;
     LoadLLOFile(page, positional.isEmpty() ? defaultCatalogue() : positional[0]);
+    // The description is that of the first entry of a name, as the Select Layout dialog shows
+    // it. The first entries are found in one pass: a search per entry made a catalogue of a
+    // hundred thousand layouts take many seconds.
+    QHash<QByteArray, const TLabelLayoutRecord *> firstOfName;
+    for (const TLabelLayoutRecord &layout : page.LayoutCatalogue()) {
+        const QByteArray key = foldedLayoutName(layout.Description);
+        if (!firstOfName.contains(key))
+            firstOfName.insert(key, &layout);
+    }
     for (const TLabelLayoutRecord &layout : page.LayoutCatalogue()) {
         printLayout(layout);
-        // The description of the first entry of this name, as the Select Layout dialog shows it.
-        for (const QString &line : DescribeLayout(page, layout.Description).value_or(QStringList()))
+        for (const QString &line :
+             describeLayoutRecord(*firstOfName.value(foldedLayoutName(layout.Description))))
             out() << "  " << line << '\n';
         out() << '\n';
     }

@@ -5,6 +5,8 @@
 #include "platform/StartupWork.h"
 #include "print/PrinterAvailability.h"
 
+#include "platform/SingleInstance.h"
+
 #include <unistd.h>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -58,7 +60,7 @@ void StartupTest::secondCopyHandsOverAndExits() {
     first.setProcessEnvironment(env);
     first.start(exe, {});
     QVERIFY(first.waitForStarted());
-    QVERIFY2(waitUntilListening(name + u'-' + QString::number(qulonglong(::getuid())), 10000),
+    QVERIFY2(waitUntilListening(SingleInstanceGuard::serverNameFor(name), 10000),
              "the first copy listens for later ones");
 
     QProcess second;

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -129,6 +132,40 @@ private slots:
         QCOMPARE(viewer->currentTopicId(), QStringLiteral("1004"));
         viewer->openLink(QUrl(QStringLiteral("https://example.com/")));
         QCOMPARE(viewer->currentTopicId(), QStringLiteral("1004"));
+    }
+
+    // A topic names local files as images: none is read (a FIFO or /dev/zero read forever, and
+    // another file may be private), and the topic still shows.
+    void topicsLoadNoLocalFiles() {
+        const QString image = m_dir.filePath(QStringLiteral("dot.png"));
+        QImage dot(4, 4, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        QVERIFY(dot.save(image));
+        const QString path = m_dir.filePath(QStringLiteral("HOSTILE.HLP"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "QMKHELP 1\n@topic 1001|Hostile|\n<p>before</p>"
+                "<img src=\"" +
+                image.toUtf8() + "\"><img src=\"file://" + image.toUtf8() +
+                "\"><img src=\"/dev/zero\"><p>after</p>\n");
+        }
+        setHelpFile(path);
+        ShowHelpTopic(1001);
+        HelpViewer *viewer = HelpViewer::instance();
+        QCOMPARE(viewer->currentTopicId(), QStringLiteral("1001"));
+        QVERIFY2(viewer->shownText().contains(QStringLiteral("after")), qPrintable(viewer->shownText()));
+        auto *browser = viewer->findChild<QTextBrowser *>();
+        QVERIFY(browser);
+        for (const QString &url : {image, QStringLiteral("file://") + image}) {
+            const QVariant loaded = browser->document()->resource(QTextDocument::ImageResource, QUrl(url));
+            const QImage shown = loaded.metaType() == QMetaType::fromType<QPixmap>()
+                                     ? loaded.value<QPixmap>().toImage()
+                                     : loaded.value<QImage>();
+            QVERIFY2(shown.size() != dot.size(), qPrintable(url));  // not the file's picture
+        }
+        setHelpFile(builtFile);
     }
 
     void missingOrForeignFileIsReportedByTheViewer_data() {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestProfileFile : public QObject {
     Q_OBJECT
 
@@ -154,8 +156,8 @@ private slots:
         QTest::newRow("binary garbage before the section") << binary << 5 << found(binary);
         const QByteArray nuls("\0\0[X]\0\n[S]\nk=5\n\0", 20);
         QTest::newRow("NUL bytes around") << nuls << 5 << found(nuls);
-        const QByteArray longLine = QByteArray(10 * 1024 * 1024, 'x') + "\n[S]\nk=5\n";
-        QTest::newRow("10 MB line") << longLine << 5 << found(longLine);
+        const QByteArray longLine = QByteArray(ProfileFile::kMaxFileSize - 100, 'x') + "\n[S]\nk=5\n";
+        QTest::newRow("line of nearly the size limit") << longLine << 5 << found(longLine);
         const QByteArray utf8("[S]\n\xc3\x28=\xff\nk=5\n");
         QTest::newRow("invalid UTF-8") << utf8 << 5 << found(utf8);
         // "[S" opens a section "S" (the rest of the line is its name), "[" one without a name.
@@ -181,6 +183,63 @@ private slots:
         QCOMPARE(ProfileFile(path()).readSectionLines("mru"),
                  QStringList({"F1=/b/second.QMK", "X=/c/third=odd.QMK", "bare line"}));
         QCOMPARE(ProfileFile(path()).readSectionLines("none"), QStringList());
+    }
+
+    void sectionLinesStopAtTheCap() {
+        put("[MRU]\nF0=a\n\nF1=b\nF2=c\nF3=d\n");
+        QCOMPARE(ProfileFile(path()).readSectionLines("MRU", 2), QStringList({"F0=a", "F1=b"}));
+        QCOMPARE(ProfileFile(path()).readSectionLines("MRU", 0), QStringList());
+    }
+
+    // A damaged settings file far beyond any real one, or a FIFO or device in its place: every
+    // value reads its default at once (a FIFO used to block the start for good), and a write
+    // never replaces the oversized file with one made of defaults.
+    void oversizedOrSpecialFileReadsDefaults_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("one byte over the size limit") << QStringLiteral("large");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+    }
+    void oversizedOrSpecialFileReadsDefaults() {
+        QFETCH(QString, kind);
+        put(QByteArray());
+        QByteArray large = "[S]\nk=5\n[MRU]\n";
+        large += QByteArray(ProfileFile::kMaxFileSize + 1 - large.size(), 'x');
+        if (kind == QLatin1String("large"))
+            put(large);
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+        ProfileFile ini(path());
+        QCOMPARE(ini.readInteger("S", "k", -1), -1);
+        QCOMPARE(ini.readSectionLines("MRU"), QStringList());
+        QVERIFY(!ini.sectionExists("S"));
+        if (kind == QLatin1String("large")) {
+            QVERIFY_THROWS_EXCEPTION(ProfileWriteError, ini.writeInteger("S", "k", 6));
+            QVERIFY(got() == large);
+        }
+        QFile::remove(path());
+    }
+
+    // Access::Once: one read for many keys, one rewrite for many writes, and nothing written
+    // without commit.
+    void onceAccessReadsAndWritesOnce() {
+        put("; kept\r\n[A]\r\nx=1\r\n");
+        ProfileFile ini(path(), ProfileFile::Access::Once);
+        QCOMPARE(ini.readInteger("A", "x", 0), 1);
+        put("[A]\r\nx=2\r\n");  // changed behind its back: the object keeps what it read
+        QCOMPARE(ini.readInteger("A", "x", 0), 1);
+        put("; kept\r\n[A]\r\nx=1\r\n");
+        ini.writeInteger("A", "x", 3);
+        ini.writeString("B", "name", "Arial");
+        ini.writeBool("A", "on", true);
+        QCOMPARE(ini.readInteger("A", "x", 0), 3);
+        QCOMPARE(got(), QByteArray("; kept\r\n[A]\r\nx=1\r\n"));
+        ini.commit();
+        QCOMPARE(got(), QByteArray("; kept\r\n[A]\r\nx=3\r\non=1\r\n[B]\r\nname=Arial\r\n"));
+        {
+            ProfileFile dropped(path(), ProfileFile::Access::Once);
+            dropped.writeInteger("A", "x", 9);
+        }
+        QCOMPARE(ProfileFile(path()).readInteger("A", "x", 0), 3);
     }
 
     void eraseSectionRemovesEveryCopy() {

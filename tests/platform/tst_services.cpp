@@ -191,8 +191,6 @@ private slots:
             << false;
         QTest::newRow("left of the screen is kept")
             << QByteArray("Left=-50\nTop=-10\nRight=550\nBottom=390\n") << QRect(-50, -10, 600, 400) << false;
-        QTest::newRow("wider than the screen ends at a negative left")
-            << QByteArray("Left=0\nTop=0\nRight=1500\nBottom=300\n") << QRect(-476, 0, 1500, 300) << false;
         QTest::newRow("maximized with its restored rectangle")
             << QByteArray("Left=40\nTop=30\nRight=840\nBottom=630\nMaximized=1\n") << QRect(40, 30, 800, 600)
             << true;
@@ -226,6 +224,41 @@ private slots:
         setMainWindow(&form);
         LoadWindowPlacement(&form);
         QVERIFY(form.isMaximized());
+        QCOMPARE(
+            fileBytes(IniFileName()),
+            QByteArray("[TMainForm_Placement]\nLeft=212\nTop=184\nRight=812\nBottom=584\nMaximized=1\n"));
+    }
+
+    // Damaged or foreign placements: a window the screen cannot show (or sizes that overflow
+    // 32-bit arithmetic) is not restored; the main window comes up as on the first run, and
+    // the first-run placement is what is written back.
+    void unusablePlacementFallsBackToTheFirstRun_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("right and bottom at 16777215")
+            << QByteArray("Left=0\nTop=0\nRight=16777215\nBottom=16777215\nMaximized=0\n");
+        QTest::newRow("left and top at the smallest integer")
+            << QByteArray("Left=-2147483648\nTop=-2147483648\nRight=800\nBottom=600\nMaximized=0\n");
+        QTest::newRow("width overflows 32 bits")
+            << QByteArray("Left=2147483600\nTop=2147483600\nRight=100\nBottom=100\nMaximized=0\n");
+        QTest::newRow("wider than the screen")
+            << QByteArray("Left=0\nTop=0\nRight=1500\nBottom=300\nMaximized=0\n");
+        QTest::newRow("right edge before the left") << QByteArray("Left=500\nTop=0\nRight=100\nBottom=300\n");
+        QTest::newRow("wholly left of the screen")
+            << QByteArray("Left=-900\nTop=0\nRight=-100\nBottom=300\nMaximized=0\n");
+    }
+    void unusablePlacementFallsBackToTheFirstRun() {
+        QFETCH(QByteArray, stored);
+        {
+            QFile file(IniFileName());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[TMainForm_Placement]\n" + stored);
+        }
+        TMainForm form;
+        form.resize(600, 400);
+        setMainWindow(&form);
+        LoadWindowPlacement(&form);
+        QVERIFY(form.isMaximized());
+        QCOMPARE(form.normalGeometry().size(), QSize(600, 400));
         QCOMPARE(
             fileBytes(IniFileName()),
             QByteArray("[TMainForm_Placement]\nLeft=212\nTop=184\nRight=812\nBottom=584\nMaximized=1\n"));

@@ -10,9 +10,19 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
 #include <thread>
+#include <csignal>
+#include <cstring>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -123,8 +133,126 @@ private slots:
 
     void defaultNameHasProgramAndUser() {
         const QString name = SingleInstanceGuard::defaultServerName();
-        QVERIFY(name.startsWith(QStringLiteral("tst_singleinstance-")));
-        QCOMPARE(name, QStringLiteral("tst_singleinstance-") + QString::number(::getuid()));
+        QCOMPARE(name, SingleInstanceGuard::privateRuntimeFolder() + QStringLiteral("/tst_singleinstance-") +
+                           QString::number(::getuid()));
+    }
+
+    // The socket goes where no other user can put one: the runtime folder when it is private,
+    // else a 0700 folder of the user's own in the temporary folder, never a folder someone else
+    // made or opened up.
+    void runtimeFolderIsPrivate_data() {
+        QTest::addColumn<QString>("runtime");   // mode of $XDG_RUNTIME_DIR, or "unset"
+        QTest::addColumn<QString>("fallback");  // state of <tmp>/quillmark-<uid> beforehand
+        QTest::addColumn<QString>("expected");  // "runtime", "fallback" or "none"
+        QTest::newRow("private runtime folder") << "0700"
+                                                << "missing"
+                                                << "runtime";
+        QTest::newRow("runtime folder open to others") << "0755"
+                                                       << "missing"
+                                                       << "fallback";
+        QTest::newRow("runtime folder unset") << "unset"
+                                              << "missing"
+                                              << "fallback";
+        QTest::newRow("own fallback folder reused") << "unset"
+                                                    << "0700"
+                                                    << "fallback";
+        QTest::newRow("fallback folder open to others") << "unset"
+                                                        << "0777"
+                                                        << "none";
+        QTest::newRow("fallback name is a link") << "unset"
+                                                 << "link"
+                                                 << "none";
+        QTest::newRow("fallback folder of another user") << "unset"
+                                                         << "foreign"
+                                                         << "none";
+    }
+    void runtimeFolderIsPrivate() {
+        QFETCH(QString, runtime);
+        QFETCH(QString, fallback);
+        QFETCH(QString, expected);
+        if (fallback == "foreign" && ::getuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir dir;
+        const QString runtimeDir = dir.filePath("runtime");
+        const QString tmp = dir.filePath("tmp");
+        QVERIFY(QDir().mkpath(runtimeDir) && QDir().mkpath(tmp));
+        const QString own = tmp + "/quillmark-runtime-" + QString::number(::getuid());
+        if (fallback == "link") {
+            QVERIFY(QFile::link(runtimeDir, own));
+        } else if (fallback != "missing") {
+            QVERIFY(QDir().mkpath(own));
+            ::chmod(QFile::encodeName(own).constData(), fallback == "0777" ? 0777 : 0700);
+            if (fallback == "foreign")
+                QCOMPARE(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+        }
+        ::chmod(QFile::encodeName(runtimeDir).constData(), runtime == "0755" ? 0755 : 0700);
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        if (runtime == "unset")
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        const QString folder = SingleInstanceGuard::privateRuntimeFolder();
+        const QString name = SingleInstanceGuard::serverNameFor("quillmark");
+        SingleInstanceGuard guard(name);
+        const InstanceStatus status = guard.claim();
+        const bool listening = guard.isListening();
+        savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTmp);
+
+        QCOMPARE(status, InstanceStatus::First);
+        if (expected == "none") {
+            QCOMPARE(folder, QString());
+            QCOMPARE(name, QString());
+            QVERIFY(!listening);  // unguarded rather than exposed
+            return;
+        }
+        QCOMPARE(folder, expected == "runtime" ? runtimeDir : own);
+        QCOMPARE(name, folder + "/quillmark-" + QString::number(::getuid()));
+        QVERIFY(listening);
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0700);
+    }
+
+    // Another user's socket at the name, answering: not another copy. This copy runs (without a
+    // guard) and leaves the socket alone.
+    void foreignSocketIsNotAnotherCopy() {
+        if (::getuid() != 0)
+            QSKIP("running a socket as another user needs root");
+        QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+        const QString name = dir.filePath("quillmark-0");
+        const QByteArray path = QFile::encodeName(name);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The other user: listens and never answers a request.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(1);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+            if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+                ::listen(fd, 8) != 0)
+                ::_exit(1);
+            (void)!::write(ready[1], "r", 1);
+            for (;;)
+                ::pause();
+        }
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        SingleInstanceGuard guard(name);
+        const InstanceStatus status = guard.claim();
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        QCOMPARE(status, InstanceStatus::First);
+        QVERIFY(QFileInfo::exists(name));  // not removed
     }
 };
 

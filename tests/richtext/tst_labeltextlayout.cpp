@@ -105,6 +105,8 @@ private slots:
     void roundTripKeepsFormatting_data();
     void roundTripKeepsFormatting();
     void runsNeverSplitParagraphs();
+    void hostileTextIsBounded_data();
+    void hostileTextIsBounded();
 };
 
 void TestLabelTextLayout::paintedLinesFollowLayout_data() {
@@ -350,6 +352,51 @@ void TestLabelTextLayout::runsNeverSplitParagraphs() {
     none.paragraphs.clear();
     fillDocument(doc, none);
     QVERIFY(richTextFromDocument(doc).IsEmpty());
+}
+
+// Texts far beyond what a label holds, given as values (not through the RTF reader): the layout
+// cuts them to the label limits. Uncut, the first never finished laying out (Qt's fixed-point
+// line positions overflow past some 33 million pixels) and the others took seconds.
+void TestLabelTextLayout::hostileTextIsBounded_data() {
+    QTest::addColumn<RichText>("text");
+    CharFormat largest;
+    largest.halfPoints = 32767;
+    RichText paragraphs;
+    paragraphs.paragraphs = QList<Paragraph>(2000, Paragraph{ParagraphAlignment::Left, {}, largest});
+    QTest::newRow("2,000 empty paragraphs at 16,383 pt") << paragraphs;
+    RichText runs;
+    for (int i = 0; i < 100000; ++i) {
+        CharFormat format;
+        format.bold = i % 2;
+        format.italic = !format.bold;
+        runs.paragraphs[0].runs.append(TextRun{QStringLiteral("x"), format});
+    }
+    QTest::newRow("100,000 alternating runs") << runs;
+    QTest::newRow("a 200,000-character word") << RichText::fromPlainText(QString(200000, QLatin1Char('w')));
+}
+
+void TestLabelTextLayout::hostileTextIsBounded() {
+    QFETCH(RichText, text);
+    const LabelTextLayout layout(text, 2625);  // a 2 5/8-inch address label's writable width
+    const QTextDocument &doc = layout.document();
+    QVERIFY(doc.blockCount() <= label_limits::kMaxParagraphs);
+    QVERIFY(doc.characterCount() <= label_limits::kMaxCharacters + label_limits::kMaxParagraphs);
+    const qreal height = layout.heightThou();
+    QVERIFY(std::isfinite(height) && height > 0);
+    // Every line lies below the one before: no position wrapped around.
+    qreal previous = -1;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const qreal top = lines->position().y() + lines->lineAt(i).y();
+            QVERIFY(top > previous);
+            previous = top;
+        }
+    }
+    QImage page(200, 200, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    layout.paint(painter, QRect(0, 0, 200, 200), 96);
 }
 
 QTEST_MAIN(TestLabelTextLayout)

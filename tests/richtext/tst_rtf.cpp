@@ -48,6 +48,10 @@ private slots:
     void everyPrefixReads();
     void randomBytesRead();
     void deepNestingIsBounded();
+    void symbolFontNameSurvives_data();
+    void symbolFontNameSurvives();
+    void labelLimits_data();
+    void labelLimits();
 };
 
 void TestRtf::roundTrip_data() {
@@ -132,7 +136,7 @@ void TestRtf::roundTrip_data() {
     })});
     QTest::newRow("extreme sizes and an empty family") << doc({line({
         TextRun{QStringLiteral("tiny"), fmt(1)},
-        TextRun{QStringLiteral("huge"), fmt(32767)},
+        TextRun{QStringLiteral("huge"), fmt(label_limits::kMaxHalfPoints)},
         TextRun{QStringLiteral("nameless"), fmt(20, QString())},
     })});
 }
@@ -170,7 +174,7 @@ void TestRtf::roundTripNormalizes_data() {
         << doc({para({TextRun{QStringLiteral("\ufffdx\ufffd"), base}}, base)});
     QTest::newRow("sizes out of range and padded family")
         << doc({para({TextRun{QStringLiteral("x"), fmt(0, QStringLiteral(" Arial "))}}, fmt(99999))})
-        << doc({para({TextRun{QStringLiteral("x"), fmt(1)}}, fmt(32767))});
+        << doc({para({TextRun{QStringLiteral("x"), fmt(1)}}, fmt(label_limits::kMaxHalfPoints))});
 }
 
 void TestRtf::roundTripNormalizes() {
@@ -550,6 +554,87 @@ void TestRtf::deepNestingIsBounded() {
     const RichText read = readRtf(input);
     QCOMPARE(read.toPlainText(), QStringLiteral("abcd"));
     QCOMPARE(read.paragraphs[0].runs.last().format.bold, false);
+}
+
+// The name of a symbol font is a name, not symbol codes: what is read comes back unchanged from
+// what is written (U+F0B7 came back as U+00B7, so a label's font changed at its first save).
+void TestRtf::symbolFontNameSurvives_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("private-use character before the charset")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0{\\fnil\\u-3913?\\fcharset2 x;}}}\\f0 a}")
+        << QString(QChar(0xF0B7)) + QStringLiteral("x");
+    QTest::newRow("Latin-1 character")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset2 Sym\\'b7;}}\\f0 a}")
+        << QStringLiteral("Sym\u00b7");
+}
+
+void TestRtf::symbolFontNameSurvives() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, family);
+    const RichText read = readRtf(rtf);
+    QCOMPARE(read.paragraphs.first().runs.first().format.family, family);
+    QCOMPARE(read.paragraphs.first().runs.first().format.charset, 2);
+    QCOMPARE(readRtf(writeRtf(read)), read);
+}
+
+// Hostile sizes and counts are cut to what a label can hold, by the reader as by normalized(),
+// and the reader keeps nothing beyond that while reading.
+void TestRtf::labelLimits_data() {
+    using namespace label_limits;
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("largestHalfPoints");
+    QByteArray pars = "{\\rtf1\\fs32767 ";
+    for (int i = 0; i < 2000; ++i)
+        pars += "\\par ";
+    QTest::newRow("2,000 paragraphs at the largest size")
+        << pars + "}" << kMaxParagraphs << 0 << 0 << kMaxHalfPoints;
+    QByteArray alternating = "{\\rtf1 ";
+    for (int i = 0; i < 100000; ++i)
+        alternating += i % 2 ? "\\b0\\i x" : "\\i0\\b x";
+    QTest::newRow("100,000 alternating bold and italic runs")
+        << alternating + "}" << 1 << kMaxRuns << kMaxRuns << 24;
+    QTest::newRow("a 200,000-character word")
+        << "{\\rtf1\\fs20 " + QByteArray(200000, 'w') + "}" << 1 << 1 << kMaxCharacters << 20;
+    QByteArray words = "{\\rtf1\\fs32767 ";
+    for (int i = 0; i < 2000; ++i)
+        words += "word" + QByteArray::number(i) + ' ';
+    QTest::newRow("2,000 words at the largest size")
+        << words + "}" << 1 << 1 << kMaxCharacters << kMaxHalfPoints;
+    // The cut falls inside the third paragraph; the later ones keep their marks, empty.
+    QByteArray late = "{\\rtf1 " + QByteArray(kMaxCharacters / 2, 'a') + "\\par " +
+                      QByteArray(kMaxCharacters / 2 - 1, 'b') + "\\par cc\\par\\fs40 dd\\par ee}";
+    QTest::newRow("text after the cut leaves empty paragraphs") << late << 5 << 3 << kMaxCharacters << 40;
+}
+
+void TestRtf::labelLimits() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, paragraphs);
+    QFETCH(int, runs);
+    QFETCH(int, characters);
+    QFETCH(int, largestHalfPoints);
+    const RichText read = readRtf(rtf);
+    QCOMPARE(read.paragraphs.size(), paragraphs);
+    int runCount = 0, characterCount = 0, largest = 0;
+    for (const Paragraph &p : read.paragraphs) {
+        largest = qMax(largest, p.markFormat.halfPoints);
+        for (const TextRun &run : p.runs) {
+            ++runCount;
+            characterCount += int(run.text.size());
+            largest = qMax(largest, run.format.halfPoints);
+        }
+    }
+    QCOMPARE(runCount, runs);
+    QCOMPARE(characterCount, characters);
+    QCOMPARE(largest, largestHalfPoints);
+    // The same cut whichever way the text comes in.
+    QCOMPARE(read, read.normalized());
+    QCOMPARE(readRtf(writeRtf(read)), read);
+    RichText whole = read;
+    QVERIFY(!whole.limitToLabel());
 }
 
 QTEST_APPLESS_MAIN(TestRtf)

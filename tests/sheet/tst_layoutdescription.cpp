@@ -16,6 +16,7 @@ private slots:
     void describeLines();
     void firstEntryOfTheNameIsDescribed();
     void unknownNameGivesNothing();
+    void foldedNamesAndRecordLines();
 };
 
 void TestLayoutDescription::inchesFigures_data() {
@@ -99,6 +100,22 @@ void TestLayoutDescription::unknownNameGivesNothing() {
     page.AddLayout(a);
     QVERIFY(!DescribeLayout(page, "CAF\xc9"));
     QVERIFY(DescribeLayout(page, "CAF\xe9"));
+}
+
+// The folded name is the key that finds a name's first entry in one pass (as qmktool lists a
+// catalogue): equal exactly when the names match, and the record's own lines are those the
+// name lookup gives for it.
+void TestLayoutDescription::foldedNamesAndRecordLines() {
+    for (const auto &[x, y] : {std::pair<QByteArray, QByteArray>{"Twin 5160", "TWIN 5160"},
+                               {"caf\xe9", "CAF\xc9"},
+                               {"a", "ab"},
+                               {"", ""},
+                               {"[x]", "{X}"}})
+        QCOMPARE(foldedLayoutName(x) == foldedLayoutName(y), layoutNamesMatch(x, y));
+    PageModel page;
+    page.AddLayout(TestLayout::grid(3, 10).named("Address").label(2625, 1000).margins(188, 500).paper(1));
+    QCOMPARE(describeLayoutRecord(page.LayoutCatalogue().first(), QLocale::c()),
+             DescribeLayout(page, "ADDRESS", QLocale::c()).value());
 }
 
 QTEST_APPLESS_MAIN(TestLayoutDescription)

@@ -185,6 +185,8 @@ private slots:
     void damagedDocumentsFail();
     void failedLoadLeavesThePageUsable();
     void missingFileNamesThePath();
+    void onlyRegularFilesOfSaneSizeAreRead_data();
+    void onlyRegularFilesOfSaneSizeAreRead();
     void saveThroughFileRoundTrips();
     void failedWriteKeepsThePreviousFile();
     void uncreatableTargetsFail_data();
@@ -327,6 +329,10 @@ void TestPageDocument::damagedDocumentsFail_data() {
     QByteArray bomb = labelList("x");
     bomb.replace(bomb.indexOf("\x0a\x01"), 5, hex("0A FF FF FF 7F"));
     QTest::newRow("data length past the end") << head + bomb << "Stream read error";
+    // Larger than any label's text can be: refused before it is read, however long the file.
+    QTest::newRow("label data over the limit")
+        << head + labelList(QByteArray(PageModel::kMaxLabelDataBytes + 1, 'x')) + one + one
+        << "Invalid property value";
     QTest::newRow("child component in a label")
         << head + one.chopped(2) + hex("06") + "TChild" + hex("00 00 00 00") << "Class TChild not found";
     for (const auto &[across, down, name] :
@@ -380,6 +386,56 @@ void TestPageDocument::missingFileNamesThePath() {
         message = error.message();
     }
     QCOMPARE(message, "Cannot open file " + path);
+}
+
+// A FIFO or a device named like a document blocked the reader for good (or fed it without
+// end); a huge file took gigabytes. All are refused at once, and the page stays as it was.
+void TestPageDocument::onlyRegularFilesOfSaneSizeAreRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");  // %1: the path
+    QTest::newRow("FIFO") << "fifo"
+                          << "Cannot open file %1";
+    QTest::newRow("character device") << "device"
+                                      << "Cannot open file %1";
+    QTest::newRow("one byte over the document limit") << "large"
+                                                      << "Invalid property value";
+}
+
+void TestPageDocument::onlyRegularFilesOfSaneSizeAreRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = dir.filePath("x.QMK");
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "device") {
+        path = "/dev/zero";
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(PageModel::kMaxDocumentBytes + 1));  // sparse: no disk used
+    }
+    PageModel page;
+    setUpPage(page, smallLayout());
+    page.LabelStorage(1)->setRtfText(RichText::fromPlainText("kept"));
+    QString got;
+    try {
+        page.LoadFromFile(path);
+    } catch (const FilerError &error) {
+        got = error.message();
+    }
+    QCOMPARE(got, message.arg(path));
+    QCOMPARE(page.LabelStorage(1)->RtfText().toPlainText(), QStringLiteral("kept"));
+    // The catalogue reader refuses the same way.
+    if (kind != "large") {
+        got.clear();
+        try {
+            LoadLLOFile(page, path);
+        } catch (const FilerError &error) {
+            got = error.message();
+        }
+        QCOMPARE(got, message.arg(path));
+    }
 }
 
 void TestPageDocument::saveThroughFileRoundTrips() {
