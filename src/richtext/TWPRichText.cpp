@@ -1,13 +1,13 @@
 #include "richtext/TWPRichText.h"
 
 #include "platform/Screen.h"
+#include "platform/SymbolFonts.h"
 #include "richtext/LabelTextLayout.h"
 #include "richtext/RichTextDocument.h"
 #include "richtext/Rtf.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
@@ -54,7 +54,7 @@ QChar typedCharacter(const QKeyEvent *event) {
 }
 
 int charsetOfFamily(const QString &family) {
-    return QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol) ? 2 : 0;
+    return IsSymbolFontFamily(family) ? 2 : 0;
 }
 
 const std::array<QColor, TWPRichText::kColorTableSize> &basicColors() {
@@ -445,10 +445,10 @@ void TWPRichText::InsertText(const QString &text) {
     refreshCurrentFormat();
 }
 
-void TWPRichText::CopyToClipboard() const {
+bool TWPRichText::CopyToClipboard() const {
     const QTextCursor cursor = d->cursor();
     if (!cursor.hasSelection())
-        return;
+        return false;
     QTextDocument selection;
     configureLabelDocument(selection);
     QTextCursor(&selection).insertFragment(cursor.selection());
@@ -460,7 +460,12 @@ void TWPRichText::CopyToClipboard() const {
     QString plain = text.toPlainText();
     plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
     mime->setText(plain);
-    QGuiApplication::clipboard()->setMimeData(mime);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(mime);
+    // A clipboard that another program keeps (or that takes the data away at once) answers
+    // with other data: the copy did not happen.
+    const QMimeData *held = clipboard->mimeData();
+    return held && held->data(kMimeRtf) == rtf;
 }
 
 void TWPRichText::CutToClipboard() {
@@ -481,7 +486,7 @@ void TWPRichText::PasteFromClipboard() {
         return;
     for (const QString &format : {kMimeRtf, kMimeRtfWindows, kMimeRtfApplication}) {
         if (mime->hasFormat(format)) {
-            insertRichText(readRtf(mime->data(format)));
+            InsertRichText(readRtf(mime->data(format)));
             return;
         }
     }
@@ -494,7 +499,9 @@ void TWPRichText::PasteFromClipboard() {
     InsertText(text);
 }
 
-void TWPRichText::insertRichText(const RichText &text) {
+void TWPRichText::InsertRichText(const RichText &text) {
+    if (d->readOnly)
+        return;
     QTextDocument source;
     configureLabelDocument(source);
     fillDocument(source, text);
