@@ -2,16 +2,27 @@
 # Installs what building, running and testing need on Debian 12, skipping what is there.
 set -euo pipefail
 packages=(g++ cmake make clang-format ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils)
+  qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev libfontconfig-dev
+  fonts-liberation fonts-dejavu-core fonts-wine fontconfig xvfb xauth poppler-utils)
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine's free symbol fonts live in a folder fontconfig does not read by default; this fragment
+# adds the folder (and only its symbol fonts) so the symbol picker has fonts to offer.
+fragment=scripts/fonts/60-quillmark-symbol-fonts.conf
+target=/etc/fonts/conf.d/60-quillmark-symbol-fonts.conf
+cd "$(dirname "$0")/.."
+if ! cmp -s "$fragment" "$target"; then
+  echo "Making Wine's symbol fonts visible to fontconfig: $target"
+  $sudo install -m 644 "$fragment" "$target"
+  $sudo fc-cache /usr/share/wine/fonts
 fi

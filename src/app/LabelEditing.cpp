@@ -10,6 +10,7 @@
 #include "richtext/RtfStorage.h"
 #include "richtext/TWPToolBar.h"
 #include "sheet/QMKpanel.h"
+#include "symbols/getsym.h"
 
 #include <QAction>
 #include <QApplication>
@@ -234,13 +235,28 @@ void TMainForm::Clear1Click() {
 }
 
 void TMainForm::GetSymbolbuttonClick() {
-    WPRichText1->setFocus(Qt::OtherFocusReason);
+    if (!SymbolPicker) {
+        // The picker reads every installed font's character map once, here, off the way to
+        // the first window.
+        BusyCursorOn();
+        SymbolPicker = new TGetSymbol(this);
+        CenterForm(SymbolPicker);
+        BusyCursorOff();
+    }
+    const int result = SymbolPicker->exec();
+    if (result == TGetSymbol::mrOk)
+        InsertSymbol(SymbolPicker->CopiedSymbol());
+    if (EditorOpen)
+        WPRichText1->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::InsertSymbolFromClipboard() {
-    // The paste raises a change that the handler judges at once, so a symbol that would make
-    // the label overflow is refused like a keystroke.
-    WPRichText1->PasteFromClipboard();
-    WPRichText1Change();
-    SetPageModified(true);
+void TMainForm::InsertSymbol(const RichText &symbol) {
+    if (!EditorOpen || !CurrentLabelStorage)
+        return;
+    // The picker's own copy goes in, not whatever the clipboard holds by now. Like a paste it
+    // raises the change that WPRichText1Change judges: stored and the page marked modified
+    // when the label still holds it, undone with a beep when it would overfill the label
+    // (and then the page keeps its modified state).
+    WPRichText1->InsertRichText(symbol);
+    UpdateControlStates();
 }

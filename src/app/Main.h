@@ -26,6 +26,7 @@ class TWPRtfStorage;
 class TWPToolBar;
 class TMRUFileList;
 class TFontDialog;
+class TGetSymbol;
 struct TLabelLayoutRecord;
 
 class TMainForm : public QMainWindow {
@@ -87,7 +88,7 @@ public:
     QAction *Clear1 = nullptr, *CopyContentstoNextLabel1 = nullptr, *CopyContentstoAllLabels1 = nullptr;
     std::unique_ptr<TMRUFileList> RecentFiles;
     std::unique_ptr<TFontDialog> DefaultFontdialog;
-    QWidget *SymbolPicker = nullptr;
+    TGetSymbol *SymbolPicker = nullptr;  // created at its first use, kept until the window goes
 
     // ---- main window operations ----
     void SetPageModified(bool value);
@@ -120,8 +121,8 @@ public:
     void ReplicateAllbuttonClick();
     void Clear1Click();
     void GetSymbolbuttonClick();
-    // The picker's hand-off: paste the clipboard at the caret under the overflow rule.
-    void InsertSymbolFromClipboard();
+    // The picker's hand-off: the symbol goes in at the caret under the overflow rule.
+    void InsertSymbol(const RichText &symbol);
     // Height the editor's text may take, thousandths of an inch, for a layout.
     static int editorHeightThou(const TLabelLayoutRecord &layout);
 

@@ -14,6 +14,7 @@
 #include "print/PrinterAvailability.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/QMKpanel.h"
+#include "symbols/getsym.h"
 
 #include <QApplication>
 #include <QCloseEvent>

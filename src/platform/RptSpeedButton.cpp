@@ -4,6 +4,12 @@
 
 #include <QEvent>
 
+TPSpeedButton::TPSpeedButton(QWidget *parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
 TRptSpeedButton::TRptSpeedButton(QWidget *parent) : QToolButton(parent) {
     setAutoRaise(true);
     // The timer is asked for only now, so a test's clock set before the button exists is used.

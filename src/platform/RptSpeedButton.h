@@ -10,6 +10,13 @@
 
 class ClockTimer;
 
+// A flat picture button of a tool bar that takes no keyboard focus.
+class TPSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TPSpeedButton(QWidget *parent = nullptr);
+};
+
 class TRptSpeedButton : public QToolButton {
     Q_OBJECT
 public:

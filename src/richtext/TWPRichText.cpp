@@ -1,6 +1,7 @@
 #include "richtext/TWPRichText.h"
 
 #include "platform/Screen.h"
+#include "platform/SymbolFonts.h"
 #include "richtext/LabelTextLayout.h"
 #include "richtext/RichTextDocument.h"
 #include "richtext/Rtf.h"
@@ -8,7 +9,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
@@ -56,7 +56,7 @@ QChar typedCharacter(const QKeyEvent *event) {
 }
 
 int charsetOfFamily(const QString &family) {
-    return QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol) ? 2 : 0;
+    return IsSymbolFontFamily(family) ? 2 : 0;
 }
 
 const std::array<QColor, TWPRichText::kColorTableSize> &basicColors() {
@@ -563,10 +563,10 @@ void TWPRichText::InsertText(const QString &text) {
     refreshCurrentFormat();
 }
 
-void TWPRichText::CopyToClipboard() const {
+bool TWPRichText::CopyToClipboard() const {
     const QTextCursor cursor = d->cursor();
     if (!cursor.hasSelection())
-        return;
+        return false;
     QTextDocument selection;
     configureLabelDocument(selection);
     QTextCursor(&selection).insertFragment(cursor.selection());
@@ -578,7 +578,12 @@ void TWPRichText::CopyToClipboard() const {
     QString plain = text.toPlainText();
     plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
     mime->setText(plain);
-    QGuiApplication::clipboard()->setMimeData(mime);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(mime);
+    // A clipboard that another program keeps (or that takes the data away at once) answers
+    // with other data: the copy did not happen.
+    const QMimeData *held = clipboard->mimeData();
+    return held && held->data(kMimeRtf) == rtf;
 }
 
 void TWPRichText::CutToClipboard() {
@@ -599,7 +604,7 @@ void TWPRichText::PasteFromClipboard() {
         return;
     for (const QString &format : {kMimeRtf, kMimeRtfWindows, kMimeRtfApplication}) {
         if (mime->hasFormat(format)) {
-            insertRichText(readRtf(mime->data(format)));
+            InsertRichText(readRtf(mime->data(format)));
             return;
         }
     }
@@ -612,7 +617,9 @@ void TWPRichText::PasteFromClipboard() {
     InsertText(text);
 }
 
-void TWPRichText::insertRichText(const RichText &text) {
+void TWPRichText::InsertRichText(const RichText &text) {
+    if (d->readOnly)
+        return;
     QTextDocument source;
     configureLabelDocument(source);
     fillDocument(source, text);

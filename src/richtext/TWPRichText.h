@@ -89,9 +89,14 @@ public:
     void Clear();  // empty text in the default font; raises OnChange
     void SelectAll();
     void InsertText(const QString &text);  // at the caret, in the current attributes
-    void CopyToClipboard() const;          // "Rich Text Format"/text/rtf and text/plain
+    // "Rich Text Format"/text/rtf and text/plain. True when the clipboard holds the copy
+    // afterwards: false when there is no selection or the clipboard did not take it.
+    bool CopyToClipboard() const;
     void CutToClipboard();
     void PasteFromClipboard();  // prefers RTF over plain text; nothing while read-only
+    // Inserts formatted text at the caret, over the selection, as a paste would; nothing
+    // while read-only.
+    void InsertRichText(const RichText &text);
     bool ReadOnly() const;
     void setReadOnly(bool readOnly);
 
@@ -128,7 +133,6 @@ private:
     void updateView();
     void refreshCurrentFormat();
     void applyCharFormat(const QTextCharFormat &modifier);
-    void insertRichText(const RichText &text);
 
     struct Private;
     std::unique_ptr<Private> d;

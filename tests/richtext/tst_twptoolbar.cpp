@@ -2,6 +2,7 @@
 // and its controls show the format at the caret.
 
 #include "LabelCases.h"
+#include "platform/SymbolFonts.h"
 #include "richtext/TWPRichText.h"
 #include "richtext/TWPToolBar.h"
 
@@ -272,28 +273,27 @@ void TestTWPToolBar::listsFormatTheSelection() {
     QCOMPARE(runs[1].format.family, family);
 }
 
-// A symbol face chosen from the list is stored with the symbol charset, which the RTF font
-// table needs; a text face chosen after it takes the mark away again.
+// A symbol face chosen from the list (one with the Microsoft Symbol character map) is stored
+// with the symbol charset, which the RTF font table needs; a text face chosen after it takes
+// the mark away again, and so does a face of pictures at Unicode codes.
 void TestTWPToolBar::symbolFaceMarksItsCharset() {
+    const QStringList symbolFaces = SymbolFontFamilies();
+    QVERIFY2(symbolFaces.contains(QStringLiteral("Wingdings")), "run scripts/setup.sh");
     Fixture f(RichText::fromPlainText(QStringLiteral("ab")));
-    const QComboBox *names = f.toolbar->fontNameBox();
-    const QStringList allSymbolFaces = QFontDatabase::families(QFontDatabase::Symbol);
-    QStringList symbolFaces;
-    for (const QString &family : allSymbolFaces)
-        if (names->findText(family) > 0)
-            symbolFaces << family;
-    QString textFace;
-    for (const QString &family : QFontDatabase::families(QFontDatabase::Latin))
-        if (!allSymbolFaces.contains(family) && textFace.isEmpty() && names->findText(family) > 0)
-            textFace = family;
-    if (symbolFaces.isEmpty() || textFace.isEmpty())
-        QSKIP("needs an installed symbol font and a text font");
     f.editor->setSelection(0, 1);
-    choose(f.toolbar->fontNameBox(), symbolFaces.first());
+    choose(f.toolbar->fontNameBox(), QStringLiteral("Wingdings"));
     QCOMPARE(f.text().paragraphs.first().runs.first().format.charset, 2);
     QCOMPARE(f.text().paragraphs.first().runs.last().format.charset, 0);
-    choose(f.toolbar->fontNameBox(), textFace);
+    choose(f.toolbar->fontNameBox(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(f.text().paragraphs.first().runs.first().format.charset, 0);
+    // Faces Qt files under its Symbol writing system for want of a language, such as
+    // Standard Symbols PS, keep Unicode codes: no symbol charset for them.
+    for (const QString &unicodeSymbols : QFontDatabase::families(QFontDatabase::Symbol)) {
+        if (symbolFaces.contains(unicodeSymbols))
+            continue;
+        f.editor->setFontFamily(unicodeSymbols);
+        QCOMPARE(f.text().paragraphs.first().runs.first().format.charset, 0);
+    }
 }
 
 void TestTWPToolBar::controlsShowTheCaretsFormat_data() {
