@@ -144,6 +144,11 @@ public:
     void mnuChangeLayoutClick();
     void mnuLayoutInfoClick();
     void RecentFileClick(QObject *sender, const QString &path);
+    // A document named on the command line. Before the first activation it is kept and opened
+    // then, in place of the most recent document; later (handed over by another copy) it opens
+    // as a recent-files entry does: the save question first, the page kept when the file is
+    // gone. While a dialog or question is open, it waits for it to close.
+    void OpenFromCommandLine(const QString &path);
 
     // ---- start and end ----
     void FormCreate();
@@ -187,4 +192,5 @@ private:
     bool m_closing = false;
     bool m_activationRunning = false;
     std::optional<qint64> m_startupReportAtMs;  // when the start-up error was last reported
+    QString m_startupDocument;                  // from the command line, for the first activation
 };

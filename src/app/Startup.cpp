@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 // After the start-up error report closes, the window is activated again by the closing box;
 // that activation must not retry the start-up work, or the report would come back without end.
@@ -33,7 +35,9 @@ void TMainForm::FormCreate() {
     StartupPending = true;
     SetPageModified(false);
     InChangeHandler = false;
-    setWindowIcon(Icons::application());
+    // Every window of the program, dialogs and the About box too, carries the program's icon.
+    QApplication::setWindowIcon(Icons::application());
+    setWindowIcon(QApplication::windowIcon());
     CurrentFileName.clear();
     ChangeTrackingOn = false;
     QuillmarkPanel->hide();
@@ -115,9 +119,14 @@ void TMainForm::FormActivate() {
     });
     // When this is a retry (the layout file was missing before), the user may have made or
     // opened a page meanwhile: it stays as it is, edits and all.
+    const QString named = std::exchange(m_startupDocument, QString());
+    const bool namedWaits = !named.isEmpty() && !QuillmarkPanel->isHidden();
     if (QuillmarkPanel->isHidden()) {
         const QStringList recent = RecentFiles->Items();
-        if (!recent.isEmpty() && QFileInfo(recent.first()).isFile())
+        // A document named on the command line takes the place of the most recent one.
+        if (!named.isEmpty())
+            OpenQuillmarkFile(named);
+        else if (!recent.isEmpty() && QFileInfo(recent.first()).isFile())
             OpenQuillmarkFile(recent.first());
         QApplication::processEvents();
         QuillmarkPanel->setVisible(!CurrentFileName.isEmpty());
@@ -129,10 +138,13 @@ void TMainForm::FormActivate() {
     UpdateCaption();
     StartupPending = false;
     m_activationRunning = false;
+    // The page made meanwhile is not replaced without the save question.
+    if (namedWaits)
+        QTimer::singleShot(0, this, [this, named] { OpenFromCommandLine(named); });
 }
 
 void TMainForm::LoadLLOFile() {
-    ::LoadLLOFile(QuillmarkPanel->page(), ProgramFolder() + GlobalLayoutFileName);
+    ::LoadLLOFile(QuillmarkPanel->page(), LayoutFileName());
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

@@ -37,7 +37,7 @@ public:
 UserInteraction &userInteraction();
 void setUserInteraction(UserInteraction *interaction);  // nullptr = the real dialogs again
 
-// ProgramFolder, setProgramFolderForTesting and IniFileName: see ProgramFolder.h.
+// ProgramFolder, programPlaces, setProgramFolderForTesting and IniFileName: see ProgramFolder.h.
 
 // Task-modal box; the text is shown whole (plain text, any length). Returns the ID code of the button.
 int ShowMessageBox(const QString &text, const QString &caption, int flags);
@@ -51,7 +51,7 @@ void BusyCursorOn();
 void BusyCursorOff();
 bool BusyCursorIsOn();
 
-// The help file the help commands show; ProgramFolder + "QMK.HLP" until set.
+// The help file the help commands show; "QMK.HLP" in the data folder (ProgramFolder.h) until set.
 void setHelpFile(const QString &path);
 QString helpFile();
 // Context numbers 1001-1004 are the dialogs' topics.

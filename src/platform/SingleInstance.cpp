@@ -9,7 +9,11 @@
 #include <unistd.h>
 
 namespace {
+// One line per connection: "forward", or "open " and the document's UTF-8 path in base64 (a
+// path may hold any byte but NUL, a line end included).
 const QByteArray forwardRequest = QByteArrayLiteral("forward\n");
+const QByteArray openPrefix = QByteArrayLiteral("open ");
+constexpr int kMaxRequest = 16 * 1024;  // room for the longest path Linux takes, in base64
 constexpr int kConnectTimeoutMs = 1000;
 }  // namespace
 
@@ -37,14 +41,15 @@ bool SingleInstanceGuard::isListening() const {
     return m_server && m_server->isListening();
 }
 
-InstanceStatus SingleInstanceGuard::claim() {
+InstanceStatus SingleInstanceGuard::claim(const QString &document) {
     if (isListening())
         return InstanceStatus::First;
     {
         QLocalSocket socket;
         socket.connectToServer(m_name);
         if (socket.waitForConnected(kConnectTimeoutMs)) {
-            socket.write(forwardRequest);
+            socket.write(document.isEmpty() ? forwardRequest
+                                            : openPrefix + document.toUtf8().toBase64() + '\n');
             socket.waitForBytesWritten(kConnectTimeoutMs);
             socket.disconnectFromServer();
             return InstanceStatus::AnotherRunning;
@@ -64,18 +69,25 @@ InstanceStatus SingleInstanceGuard::claim() {
 void SingleInstanceGuard::acceptConnections() {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // Only the request is read; anything longer is not one of ours.
+        // Only the one request line is read; anything longer is not one of ours.
         auto handle = [this, socket] {
-            if (socket->bytesAvailable() > forwardRequest.size()) {
+            if (socket->bytesAvailable() > kMaxRequest) {
                 socket->abort();
                 return;
             }
             if (!socket->canReadLine())
                 return;
-            const QByteArray request = socket->readLine(forwardRequest.size() + 1);
-            if (request == forwardRequest && m_bringForward)
-                m_bringForward();
+            const QByteArray request = socket->readLine(kMaxRequest + 1);
             socket->disconnectFromServer();
+            if (request == forwardRequest) {
+                if (m_bringForward)
+                    m_bringForward();
+            } else if (request.startsWith(openPrefix) && request.endsWith('\n')) {
+                const auto decoded = QByteArray::fromBase64Encoding(request.mid(openPrefix.size()).chopped(1),
+                                                                    QByteArray::AbortOnBase64DecodingErrors);
+                if (decoded && !decoded.decoded.isEmpty() && !decoded.decoded.contains('\0') && m_open)
+                    m_open(QString::fromUtf8(decoded.decoded));
+            }
         };
         connect(socket, &QLocalSocket::readyRead, this, handle);
         handle();

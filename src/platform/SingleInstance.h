@@ -1,7 +1,8 @@
 #pragma once
 // At most one running copy per program file name and user. The first copy listens on a local
-// socket; a later copy connects, asks the first to come forward and reports AnotherRunning, after
-// which the program ends with exit code 0 without showing a window.
+// socket; a later copy connects, asks the first to come forward (or to open the document it was
+// given) and reports AnotherRunning, after which the program ends with exit code 0 without
+// showing a window.
 
 #include <QObject>
 #include <QString>
@@ -24,10 +25,15 @@ public:
 
     // First: no other copy answered; this one now listens (or, if listening fails, runs unguarded).
     // AnotherRunning: the running copy has been asked to come forward.
-    InstanceStatus claim();
-    bool AnotherCopyRunning() { return claim() == InstanceStatus::AnotherRunning; }
+    // With a document (an absolute path), the running copy is asked to open it instead.
+    InstanceStatus claim(const QString &document = QString());
+    bool AnotherCopyRunning(const QString &document = QString()) {
+        return claim(document) == InstanceStatus::AnotherRunning;
+    }
     // Run in the first copy each time a later copy asks it to come forward.
     void onBroughtForward(std::function<void()> handler) { m_bringForward = std::move(handler); }
+    // Run in the first copy when a later copy hands over a document to open.
+    void onOpenRequested(std::function<void(const QString &)> handler) { m_open = std::move(handler); }
     bool isListening() const;
 
     // Shows a window normally and on top: un-minimises, raises, activates.
@@ -39,4 +45,5 @@ private:
     QString m_name;
     QLocalServer *m_server = nullptr;
     std::function<void()> m_bringForward;
+    std::function<void(const QString &)> m_open;
 };
