@@ -297,7 +297,7 @@ void TMainForm::RecentFileClick(QObject *sender, const QString &path) {
     }
 }
 
-void TMainForm::OpenFromCommandLine(const QString &path) {
+void TMainForm::openFromCommandLine(const QString &path) {
     if (path.isEmpty())
         return;
     // Before the first activation has tried: it opens the named document in place of the most
@@ -309,7 +309,7 @@ void TMainForm::OpenFromCommandLine(const QString &path) {
     // A question, a dialog or the start-up work is under way: the page must not change under it.
     if (QApplication::activeModalWidget() || m_activationRunning || m_closing) {
         if (!m_closing)
-            QTimer::singleShot(kHandOverRetryMs, this, [this, path] { OpenFromCommandLine(path); });
+            QTimer::singleShot(kHandOverRetryMs, this, [this, path] { openFromCommandLine(path); });
         return;
     }
     if (!QFileInfo::exists(path)) {

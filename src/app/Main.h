@@ -148,7 +148,7 @@ public:
     // then, in place of the most recent document; later (handed over by another copy) it opens
     // as a recent-files entry does: the save question first, the page kept when the file is
     // gone. While a dialog or question is open, it waits for it to close.
-    void OpenFromCommandLine(const QString &path);
+    void openFromCommandLine(const QString &path);
 
     // ---- start and end ----
     void FormCreate();

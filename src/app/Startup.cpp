@@ -140,11 +140,11 @@ void TMainForm::FormActivate() {
     m_activationRunning = false;
     // The page made meanwhile is not replaced without the save question.
     if (namedWaits)
-        QTimer::singleShot(0, this, [this, named] { OpenFromCommandLine(named); });
+        QTimer::singleShot(0, this, [this, named] { openFromCommandLine(named); });
 }
 
 void TMainForm::LoadLLOFile() {
-    ::LoadLLOFile(QuillmarkPanel->page(), LayoutFileName());
+    ::LoadLLOFile(QuillmarkPanel->page(), layoutFileName());
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

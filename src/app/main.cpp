@@ -60,9 +60,9 @@ int main(int argc, char *argv[]) {
     guard.onOpenRequested([&form, bringForward](const QString &path) {
         bringForward();
         // Out of the socket's handler: the save question runs a loop of its own.
-        QTimer::singleShot(0, &form, [&form, path] { form.OpenFromCommandLine(path); });
+        QTimer::singleShot(0, &form, [&form, path] { form.openFromCommandLine(path); });
     });
-    form.OpenFromCommandLine(*document);
+    form.openFromCommandLine(*document);
     form.show();
     return application.exec();
 }

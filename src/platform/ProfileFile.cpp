@@ -2,7 +2,6 @@
 
 #include "Log.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -206,9 +205,6 @@ void ProfileFile::store(const QByteArray &content) const {
         return ProfileWriteError(path);
     };
     if (info.exists() && (!info.isFile() || !info.isWritable()))
-        throw refused(shown);
-    // The user's config folder may not be there yet on a first run.
-    if (!info.exists() && !info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
         throw refused(shown);
     // A link is followed, so the file it names is the one rewritten.
     const QString target = info.isSymLink() ? info.canonicalFilePath() : shown;

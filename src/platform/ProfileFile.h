@@ -7,7 +7,7 @@
 // Writing replaces only the one key's line and keeps every other byte of the file, line ends and
 // comments included. A missing key is added after the last line of its section, a missing section
 // is appended at the end of the file, a missing file is created (with LF line ends; an existing
-// file keeps the line end style of its first line), and so is a missing folder for it.
+// file keeps the line end style of its first line).
 //
 // Reading: the key and the value are taken without leading and trailing blanks (spaces, tabs), as
 // Windows does, so "Size = 12 " reads 12. Lines end in LF, CR LF or CR. The file is decoded as

@@ -12,7 +12,7 @@
 
 namespace {
 QString g_testFolder;
-FolderAccess g_testAccess = FolderAccess::AsFound;
+FolderAccess g_testAccess = FolderAccess::Writable;
 std::optional<ProgramPlaces> g_places;
 
 QString withOneSlash(QString folder) {
@@ -26,7 +26,7 @@ QString withOneSlash(QString folder) {
 // The folder name under the user's config folder and under share/.
 const QString kFolderName = QStringLiteral("quillmark");
 
-QString layoutFileName() {
+QString layoutName() {
     // Start-up sets the identity first; a tool that did not still finds the shipped name.
     return GlobalLayoutFileName.isEmpty() ? QStringLiteral("QMKML.LLO") : GlobalLayoutFileName;
 }
@@ -40,8 +40,8 @@ QString iniName() {
 ProgramPlaces chooseProgramPlaces(const ProgramPlacesInput &input) {
     const QString program = withOneSlash(input.programFolder);
     const QString shared = withOneSlash(QDir::cleanPath(program + QStringLiteral("../share/") + kFolderName));
-    const bool layoutBeside = QFileInfo(program + layoutFileName()).isFile();
-    const bool layoutShared = QFileInfo(shared + layoutFileName()).isFile();
+    const bool layoutBeside = QFileInfo(program + layoutName()).isFile();
+    const bool layoutShared = QFileInfo(shared + layoutName()).isFile();
 
     ProgramPlaces places;
     if (input.programFolderWritable && (layoutBeside || !layoutShared)) {
@@ -62,12 +62,16 @@ ProgramPlaces chooseProgramPlaces(const ProgramPlacesInput &input) {
 void decideProgramPlaces() {
     ProgramPlacesInput input;
     input.programFolder = ProgramFolder();
-    input.programFolderWritable =
-        g_testAccess == FolderAccess::AsFound && QFileInfo(input.programFolder).isWritable();
+    input.programFolderWritable = g_testFolder.isEmpty() ? QFileInfo(input.programFolder).isWritable()
+                                                         : g_testAccess == FolderAccess::Writable;
     input.configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     input.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     input.homeFolder = QDir::homePath();
     g_places = chooseProgramPlaces(input);
+    // The settings file is written key by key and never makes its own folder; a folder that
+    // cannot be made shows as the refused write that the close reports.
+    if (g_places->installed && !QDir().mkpath(QFileInfo(g_places->iniFile).absolutePath()))
+        qCInfo(lcFiles) << "settings folder not made:" << g_places->iniFile;
     qCInfo(lcFiles) << "program files in" << g_places->dataFolder << "settings in" << g_places->iniFile
                     << "documents in" << g_places->documentFolder;
 }
@@ -88,7 +92,7 @@ QString ProgramFolder() {
 
 void setProgramFolderForTesting(const QString &folder, FolderAccess access) {
     g_testFolder = folder.isEmpty() ? QString() : withOneSlash(folder);
-    g_testAccess = folder.isEmpty() ? FolderAccess::AsFound : access;
+    g_testAccess = access;
     g_places.reset();
 }
 
@@ -96,6 +100,6 @@ QString IniFileName() {
     return programPlaces().iniFile;
 }
 
-QString LayoutFileName() {
-    return programPlaces().dataFolder + layoutFileName();
+QString layoutFileName() {
+    return programPlaces().dataFolder + layoutName();
 }

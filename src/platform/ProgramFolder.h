@@ -34,20 +34,21 @@ struct ProgramPlacesInput {
 // The rule above; looks only at which of the folders and layout files exist.
 ProgramPlaces chooseProgramPlaces(const ProgramPlacesInput &input);
 
-// Gathers the input, chooses and keeps the result for the life of the program.
+// Gathers the input, chooses and keeps the result for the life of the program; makes the user's
+// config folder when the choice is to keep the settings there.
 void decideProgramPlaces();
 const ProgramPlaces &programPlaces();
 
 // Folder of QCoreApplication::applicationFilePath, ending in exactly one '/' ("/" for the root).
 QString ProgramFolder();
 
-enum class FolderAccess { AsFound, ReadOnly };
-// Tests point the program at a temporary folder (empty = the executable's folder again); places
-// are chosen again on next use. ReadOnly stands for a folder that refuses writes, which no
-// permission bit makes true for root.
-void setProgramFolderForTesting(const QString &folder, FolderAccess access = FolderAccess::AsFound);
+enum class FolderAccess { Writable, ReadOnly };
+// Tests point the program at a folder (empty = the executable's folder again, its access as
+// found); places are chosen again on next use. The test says whether the folder takes writes:
+// no permission bit refuses root.
+void setProgramFolderForTesting(const QString &folder, FolderAccess access = FolderAccess::Writable);
 
 // programPlaces().iniFile: QMKML.ini in the program folder or in the user's config folder.
 QString IniFileName();
 // programPlaces().dataFolder + GlobalLayoutFileName.
-QString LayoutFileName();
+QString layoutFileName();

@@ -43,7 +43,7 @@ QTextStream &out() {
 }
 
 QString defaultCatalogue() {
-    return LayoutFileName();
+    return layoutFileName();
 }
 
 void printLayout(const TLabelLayoutRecord &layout) {

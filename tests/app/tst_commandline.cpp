@@ -28,7 +28,7 @@ private slots:
         app.form.reset();
 
         app.form = std::make_unique<TMainForm>();
-        app.form->OpenFromCommandLine(named);
+        app.form->openFromCommandLine(named);
         app.form->show();
         app.form->FormActivate();
         QApplication::processEvents();
@@ -43,7 +43,7 @@ private slots:
         AppFixture app;
         app.form = std::make_unique<TMainForm>();
         const QString missing = app.folder + QStringLiteral("gone.QMK");
-        app.form->OpenFromCommandLine(missing);
+        app.form->openFromCommandLine(missing);
         app.form->show();
         app.form->FormActivate();
         QApplication::processEvents();
@@ -72,7 +72,7 @@ private slots:
         app.script.boxes.clear();
 
         app.script.answers = {answer};
-        form.OpenFromCommandLine(other);
+        form.openFromCommandLine(other);
         QCOMPARE(app.script.boxes.size(), 1);
         QCOMPARE(app.script.boxes.first().text, QStringLiteral("Save changes?"));
         QCOMPARE(form.CurrentFileName, other);
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!form.PageModified);
 
         // What the answer did to the page that was left.
-        form.OpenFromCommandLine(current);
+        form.openFromCommandLine(current);
         QCOMPARE(app.labelText(1), answer == IDYES ? QStringLiteral("first edit") : QStringLiteral("first"));
     }
 
@@ -90,7 +90,7 @@ private slots:
         app.newPage();
         app.type(QStringLiteral("unsaved"));
         const QString missing = app.folder + QStringLiteral("gone.QMK");
-        form.OpenFromCommandLine(missing);
+        form.openFromCommandLine(missing);
         QCOMPARE(app.script.boxes.size(), 1);  // no save question for nothing to open
         QCOMPARE(app.script.boxes.first().text,
                  QStringLiteral("File ") + missing + QStringLiteral(" no longer exists"));
@@ -107,7 +107,7 @@ private slots:
         dialog.setModal(true);
         dialog.show();
         QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
-        form.OpenFromCommandLine(named);
+        form.openFromCommandLine(named);
         QTest::qWait(50);
         QVERIFY(form.CurrentFileName.isEmpty());  // the page did not change under the dialog
         dialog.accept();

@@ -94,8 +94,8 @@ private slots:
                                                   : m_root + QStringLiteral("bin/QMKML.ini"));
     }
 
-    // The running program's own choice: from its folder, $XDG_CONFIG_HOME and $HOME; the first
-    // write makes the config folder.
+    // The running program's own choice: from its folder, $XDG_CONFIG_HOME and $HOME; choosing
+    // the user's places makes the config folder, so the first write finds it.
     void readOnlyFolderWritesToTheUsersConfig() {
         touch(m_root + QStringLiteral("share/quillmark/QMKML.LLO"));
         touch(m_root + QStringLiteral("bin/quillmark"));
@@ -107,8 +107,9 @@ private slots:
 
         setProgramFolderForTesting(m_root + QStringLiteral("bin"), FolderAccess::ReadOnly);
         QVERIFY(programPlaces().installed);
+        QVERIFY(QFileInfo(m_root + QStringLiteral("config/quillmark")).isDir());
         QCOMPARE(IniFileName(), m_root + QStringLiteral("config/quillmark/QMKML.ini"));
-        QCOMPARE(LayoutFileName(), m_root + QStringLiteral("share/quillmark/QMKML.LLO"));
+        QCOMPARE(layoutFileName(), m_root + QStringLiteral("share/quillmark/QMKML.LLO"));
         QCOMPARE(programPlaces().documentFolder, m_root + QStringLiteral("home/"));  // no Documents
         ProfileFile(IniFileName()).writeInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 75);
         QCOMPARE(ProfileFile(IniFileName()).readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0),
@@ -116,12 +117,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("bin/QMKML.ini")));
 
         // The same folder, writable: everything stays beside the executable.
-        setProgramFolderForTesting(m_root + QStringLiteral("bin"));
         touch(m_root + QStringLiteral("bin/QMKML.LLO"));
         setProgramFolderForTesting(m_root + QStringLiteral("bin"));
         QVERIFY(!programPlaces().installed);
         QCOMPARE(IniFileName(), m_root + QStringLiteral("bin/QMKML.ini"));
-        QCOMPARE(LayoutFileName(), m_root + QStringLiteral("bin/QMKML.LLO"));
+        QCOMPARE(layoutFileName(), m_root + QStringLiteral("bin/QMKML.LLO"));
 
         qputenv("XDG_CONFIG_HOME", oldConfig);
         qputenv("HOME", oldHome);
