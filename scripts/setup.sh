@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake make clang-format ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev libfontconfig-dev
-  fonts-liberation fonts-dejavu-core fonts-wine fontconfig xvfb xauth poppler-utils)
+  fonts-liberation fonts-dejavu-core fonts-wine fontconfig xvfb xauth poppler-utils
+  desktop-file-utils appstream shared-mime-info groff-base)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()

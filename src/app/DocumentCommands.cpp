@@ -17,14 +17,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
+// How often a document handed over while a dialog is open looks again.
+constexpr int kHandOverRetryMs = 250;
+
 FileDialogRequest documentDialog(const QString &verb) {
     FileDialogRequest request;
     request.title = verb + QLatin1Char(' ') + GlobalDocumentTypeName;
     request.filter = GlobalDocumentTypeName + QStringLiteral("|*.") + GlobalDocumentExtension;
     request.defaultSuffix = GlobalDocumentExtension;
-    request.initialFolder = ProgramFolder();
+    request.initialFolder = programPlaces().documentFolder;
     return request;
 }
 }  // namespace
@@ -226,7 +230,7 @@ void TMainForm::SavebuttonClick() {
 
 QString TMainForm::MakeNewFileName() const {
     for (int n = 0;; ++n) {
-        const QString candidate = ProgramFolder() + QStringLiteral("LF") +
+        const QString candidate = programPlaces().documentFolder + QStringLiteral("LF") +
                                   QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) + QLatin1Char('.') +
                                   GlobalDocumentExtension;
         if (!QFileInfo::exists(candidate))
@@ -292,4 +296,30 @@ void TMainForm::RecentFileClick(QObject *sender, const QString &path) {
         ShowInformation(QStringLiteral("File: ") + path + QChar(13) + QStringLiteral("no longer exists"));
         keepDeclinedChanges();
     }
+}
+
+void TMainForm::openFromCommandLine(const QString &path) {
+    if (path.isEmpty())
+        return;
+    // Before the first activation has tried: it opens the named document in place of the most
+    // recent one.
+    if (StartupPending && !m_startupReportAtMs) {
+        m_startupDocument = path;
+        return;
+    }
+    // A question, a dialog or the start-up work is under way: the page must not change under it.
+    if (QApplication::activeModalWidget() || m_activationRunning || m_closing) {
+        if (!m_closing)
+            QTimer::singleShot(kHandOverRetryMs, this, [this, path] { openFromCommandLine(path); });
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        ShowInformation(QStringLiteral("File ") + path + QStringLiteral(" no longer exists"));
+        return;
+    }
+    if (!CheckSaveNeeded()) {
+        reopenEditorOnSelectedLabel();
+        return;
+    }
+    OpenQuillmarkFile(path);
 }

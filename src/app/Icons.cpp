@@ -1,5 +1,7 @@
 #include "app/Icons.h"
 
+#include "app/ApplicationIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -95,12 +97,10 @@ QIcon symbol() {
     });
 }
 QIcon application() {
-    return drawn([](QPainter &p) {
-        p.setPen(QPen(QColor(80, 80, 80), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(2.5, 0.5, 13, 17));
-        for (int row = 0; row < 4; ++row)
-            label(p, QRectF(4, 2 + row * 4, 10, 3), row == 1 ? QColor(255, 230, 120) : QColor(235, 240, 255));
-    });
+    // Drawn sharp at each size, as the desktop asks for one size or another.
+    QIcon icon;
+    for (const int size : ApplicationIcon::kThemeSizes)
+        icon.addPixmap(QPixmap::fromImage(ApplicationIcon::image(size)));
+    return icon;
 }
 }  // namespace Icons

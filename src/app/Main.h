@@ -145,6 +145,11 @@ public:
     void mnuChangeLayoutClick();
     void mnuLayoutInfoClick();
     void RecentFileClick(QObject *sender, const QString &path);
+    // A document named on the command line. Before the first activation it is kept and opened
+    // then, in place of the most recent document; later (handed over by another copy) it opens
+    // as a recent-files entry does: the save question first, the page kept when the file is
+    // gone. While a dialog or question is open, it waits for it to close.
+    void openFromCommandLine(const QString &path);
 
     // ---- start and end ----
     void FormCreate();
@@ -196,4 +201,5 @@ private:
     bool m_windowPainted = false;
     bool m_activatedOnce = false;
     bool m_startupOver = false;
+    QString m_startupDocument;                  // from the command line, for the first activation
 };

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 // After the start-up error report closes, the window is activated again by the closing box;
 // that activation must not retry the start-up work, or the report would come back without end.
@@ -55,7 +57,9 @@ void TMainForm::FormCreate() {
     StartupPending = true;
     SetPageModified(false);
     InChangeHandler = false;
-    setWindowIcon(Icons::application());
+    // Every window of the program, dialogs and the About box too, carries the program's icon.
+    QApplication::setWindowIcon(Icons::application());
+    setWindowIcon(QApplication::windowIcon());
     CurrentFileName.clear();
     ChangeTrackingOn = false;
     QuillmarkPanel->hide();
@@ -134,11 +138,16 @@ void TMainForm::FormActivate() {
     UpdateControlStates();
     // When this is a retry (the layout file was missing before), the user may have made or
     // opened a page meanwhile: it stays as it is, edits and all.
+    const QString named = std::exchange(m_startupDocument, QString());
+    const bool namedWaits = !named.isEmpty() && !QuillmarkPanel->isHidden();
     if (QuillmarkPanel->isHidden()) {
         const QStringList recent = RecentFiles->Items();
         const QString unfinished =
             ProfileFile(IniFileName()).readString(kStartupSection, kReopeningKey, QString());
-        if (!unfinished.isEmpty()) {
+        // A document named on the command line takes the place of the most recent one.
+        if (!named.isEmpty()) {
+            OpenQuillmarkFile(named);
+        } else if (!unfinished.isEmpty()) {
             writeReopeningMark(QString());
             ShowInformation(QStringLiteral("Quillmark did not end normally while it was opening ") +
                             unfinished +
@@ -160,6 +169,9 @@ void TMainForm::FormActivate() {
     StartupPending = false;
     m_activationRunning = false;
     m_activatedOnce = true;
+    // The page made meanwhile is not replaced without the save question.
+    if (namedWaits)
+        QTimer::singleShot(0, this, [this, named] { openFromCommandLine(named); });
     finishStartupWhenPainted();
 }
 
@@ -177,7 +189,7 @@ void TMainForm::finishStartupWhenPainted() {
 }
 
 void TMainForm::LoadLLOFile() {
-    ::LoadLLOFile(QuillmarkPanel->page(), ProgramFolder() + GlobalLayoutFileName);
+    ::LoadLLOFile(QuillmarkPanel->page(), layoutFileName());
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {

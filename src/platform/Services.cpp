@@ -160,7 +160,7 @@ void setHelpFile(const QString &path) {
     g_helpFile = path;
 }
 QString helpFile() {
-    return g_helpFile.isEmpty() ? ProgramFolder() + QStringLiteral("QMK.HLP") : g_helpFile;
+    return g_helpFile.isEmpty() ? programPlaces().dataFolder + QStringLiteral("QMK.HLP") : g_helpFile;
 }
 
 void ShowHelpTopic(int context) {

@@ -40,7 +40,7 @@ public:
 UserInteraction &userInteraction();
 void setUserInteraction(UserInteraction *interaction);  // nullptr = the real dialogs again
 
-// ProgramFolder, setProgramFolderForTesting and IniFileName: see ProgramFolder.h.
+// ProgramFolder, programPlaces, setProgramFolderForTesting and IniFileName: see ProgramFolder.h.
 
 // The window flags of every dialog: a title bar with a close button, which cancels, and no
 // minimize or maximize button. The close button matters on X11: a window that allows none of
@@ -61,7 +61,7 @@ void BusyCursorOn();
 void BusyCursorOff();
 bool BusyCursorIsOn();
 
-// The help file the help commands show; ProgramFolder + "QMK.HLP" until set.
+// The help file the help commands show; "QMK.HLP" in the data folder (ProgramFolder.h) until set.
 void setHelpFile(const QString &path);
 QString helpFile();
 // Context numbers 1001-1004 are the dialogs' topics.

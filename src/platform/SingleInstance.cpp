@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <QDir>
 #include <QFile>
 
 #include <sys/socket.h>
@@ -17,7 +16,11 @@
 #include <unistd.h>
 
 namespace {
+// One line per connection: "forward", or "open " and the document's UTF-8 path in base64 (a
+// path may hold any byte but NUL, a line end included).
 const QByteArray forwardRequest = QByteArrayLiteral("forward\n");
+const QByteArray openPrefix = QByteArrayLiteral("open ");
+constexpr int kMaxRequest = 16 * 1024;  // room for the longest path Linux takes, in base64
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 5000;
 
@@ -81,7 +84,7 @@ bool SingleInstanceGuard::isListening() const {
     return m_server && m_server->isListening();
 }
 
-SingleInstanceGuard::Answer SingleInstanceGuard::askRunningCopyForward() const {
+SingleInstanceGuard::Answer SingleInstanceGuard::askRunningCopyForward(const QString &document) const {
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kConnectTimeoutMs))
@@ -89,13 +92,13 @@ SingleInstanceGuard::Answer SingleInstanceGuard::askRunningCopyForward() const {
     // Someone else's socket is never another copy of ours.
     if (!peerIsThisUser(socket.socketDescriptor()))
         return Answer::Foreign;
-    socket.write(forwardRequest);
+    socket.write(document.isEmpty() ? forwardRequest : openPrefix + document.toUtf8().toBase64() + '\n');
     socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
     return Answer::Forwarded;
 }
 
-InstanceStatus SingleInstanceGuard::claim() {
+InstanceStatus SingleInstanceGuard::claim(const QString &document) {
     if (isListening() || m_name.isEmpty())
         return InstanceStatus::First;
     // Two copies started at the same moment could both find nobody answering and both listen,
@@ -104,7 +107,7 @@ InstanceStatus SingleInstanceGuard::claim() {
     // that cannot be had in time (or at all) only makes the start unguarded, never stops it.
     QLockFile lock(m_name + QStringLiteral(".lock"));  // beside the socket, in the private folder
     lock.tryLock(kLockTimeoutMs);
-    switch (askRunningCopyForward()) {
+    switch (askRunningCopyForward(document)) {
         case Answer::Forwarded:
             return InstanceStatus::AnotherRunning;
         case Answer::Foreign:
@@ -120,7 +123,7 @@ InstanceStatus SingleInstanceGuard::claim() {
         // The name is taken. A copy started at the same moment may have begun listening since
         // nobody answered above: its socket is live and stays. Only a socket that nobody answers
         // on, left by a copy that crashed, is stale and may go.
-        const Answer answer = askRunningCopyForward();
+        const Answer answer = askRunningCopyForward(document);
         if (answer != Answer::Nobody) {
             delete m_server;
             m_server = nullptr;
@@ -141,18 +144,25 @@ void SingleInstanceGuard::acceptConnections() {
             socket->deleteLater();
             continue;
         }
-        // Only the request is read; anything longer is not one of ours.
+        // Only the one request line is read; anything longer is not one of ours.
         auto handle = [this, socket] {
-            if (socket->bytesAvailable() > forwardRequest.size()) {
+            if (socket->bytesAvailable() > kMaxRequest) {
                 socket->abort();
                 return;
             }
             if (!socket->canReadLine())
                 return;
-            const QByteArray request = socket->readLine(forwardRequest.size() + 1);
-            if (request == forwardRequest && m_bringForward)
-                m_bringForward();
+            const QByteArray request = socket->readLine(kMaxRequest + 1);
             socket->disconnectFromServer();
+            if (request == forwardRequest) {
+                if (m_bringForward)
+                    m_bringForward();
+            } else if (request.startsWith(openPrefix) && request.endsWith('\n')) {
+                const auto decoded = QByteArray::fromBase64Encoding(request.mid(openPrefix.size()).chopped(1),
+                                                                    QByteArray::AbortOnBase64DecodingErrors);
+                if (decoded && !decoded.decoded.isEmpty() && !decoded.decoded.contains('\0') && m_open)
+                    m_open(QString::fromUtf8(decoded.decoded));
+            }
         };
         connect(socket, &QLocalSocket::readyRead, this, handle);
         handle();

@@ -1,7 +1,8 @@
 #pragma once
 // At most one running copy per program file name and user. The first copy listens on a local
-// socket; a later copy connects, asks the first to come forward and reports AnotherRunning, after
-// which the program ends with exit code 0 without showing a window.
+// socket; a later copy connects, asks the first to come forward (or to open the document it was
+// given) and reports AnotherRunning, after which the program ends with exit code 0 without
+// showing a window.
 //
 // The socket lives in the user's private runtime folder, where no other user can put one, and
 // a socket only counts as another copy when the process behind it runs as this user: another
@@ -36,12 +37,17 @@ public:
     // or there is no private folder, or the name is held by another user's socket, runs
     // unguarded).
     // AnotherRunning: the running copy has been asked to come forward.
-    InstanceStatus claim();
-    bool AnotherCopyRunning() { return claim() == InstanceStatus::AnotherRunning; }
+    // With a document (an absolute path), the running copy is asked to open it instead.
+    InstanceStatus claim(const QString &document = QString());
+    bool AnotherCopyRunning(const QString &document = QString()) {
+        return claim(document) == InstanceStatus::AnotherRunning;
+    }
     // Run in the first copy each time a later copy asks it to come forward.
     void onBroughtForward(std::function<void()> handler) { m_bringForward = std::move(handler); }
     // The usual handler: brings that window forward, keeping it maximized if it was.
     void onBroughtForward(QWidget *window);
+    // Run in the first copy when a later copy hands over a document to open.
+    void onOpenRequested(std::function<void(const QString &)> handler) { m_open = std::move(handler); }
     bool isListening() const;
 
     // Shows a window on top: un-minimises it to the state it had before (maximized stays
@@ -57,11 +63,12 @@ private:
     // True when a running copy answered on the name and was asked to come forward.
     enum class Answer { Nobody, Foreign, Forwarded };
     // Connects to the name: nobody there, a socket of another user's (left alone), or a copy of
-    // ours that was asked to come forward.
-    Answer askRunningCopyForward() const;
+    // ours that was asked to come forward (and to open the document, when one is given).
+    Answer askRunningCopyForward(const QString &document) const;
 
     QString m_name;
     QLocalServer *m_server = nullptr;
     std::function<void()> m_bringForward;
     std::function<void()> m_beforeListen;
+    std::function<void(const QString &)> m_open;
 };

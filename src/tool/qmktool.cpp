@@ -3,8 +3,10 @@
 //   qmktool show FILE.QMK                  a document's layout and every label's plain text
 //   qmktool new "LAYOUT NAME" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]
 //                                          a new document on a catalogue layout, as New makes it
-// The catalogue defaults to QMKML.LLO beside this executable. Errors go to stderr with exit
+// The catalogue defaults to the program's QMKML.LLO: beside this executable, or in
+// ../share/quillmark/ when installed. Errors go to stderr with exit
 // status 1; a wrong command line gives the usage and status 2.
+#include "platform/ProgramFolder.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfStorage.h"
 #include "sheet/FilerError.h"
@@ -42,7 +44,7 @@ QTextStream &out() {
 }
 
 QString defaultCatalogue() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QMKML.LLO"));
+    return layoutFileName();
 }
 
 void printLayout(const TLabelLayoutRecord &layout) {

@@ -7,6 +7,10 @@
 
 #include "platform/SingleInstance.h"
 
+#include "platform/ProfileFile.h"
+#include "sheet/LayoutCatalogue.h"
+#include "sheet/PageModel.h"
+
 #include <unistd.h>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -46,6 +50,7 @@ private slots:
     void laterWorkWaitsUntilTheWindowIsUp();
     void missingLayoutFileIsReportedOnceAndRetried();
     void refusedWritesAtCloseAreReportedOnce();
+    void commandLineDocumentOpensInANewCopyOrTheRunningOne();
 };
 
 void StartupTest::secondCopyHandsOverAndExits() {
@@ -156,6 +161,49 @@ void StartupTest::refusedWritesAtCloseAreReportedOnce() {
              QStringLiteral("Unable to write to ") + app.folder + QStringLiteral("QMKML.ini"));
     app.form.reset();  // the recent-files list does not report again as the window goes
     QCOMPARE(app.script.boxes.size(), 2);
+}
+
+// The recent-files list as the running copy wrote it, newest first.
+static QString mostRecent(const QString &ini) {
+    return ProfileFile(ini).readString(QStringLiteral("MRU"), QStringLiteral("F0"), QString());
+}
+
+void StartupTest::commandLineDocumentOpensInANewCopyOrTheRunningOne() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString name = QStringLiteral("qmk-open-%1").arg(QCoreApplication::applicationPid());
+    const QString exe = installCopy(folder, name);
+    QVERIFY(!exe.isEmpty());
+    // Two documents, the second in a folder with a space, named relative to the caller's folder.
+    PageModel page;
+    LoadLLOFile(page, folder + QStringLiteral("QMKML.LLO"));
+    page.ApplyLayout(page.LayoutCatalogue().first().Description, false);
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("my pages")));
+    const QString first = folder + QStringLiteral("first.QMK");
+    const QString second = folder + QStringLiteral("my pages/second.QMK");
+    page.SaveToFile(first);
+    page.SaveToFile(second);
+    const QString ini = folder + QStringLiteral("QMKML.ini");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.start(exe, {first});
+    QVERIFY(running.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(mostRecent(ini), first, 10000);  // opened at start
+
+    QProcess later;
+    later.setProcessEnvironment(env);
+    later.setWorkingDirectory(folder + QStringLiteral("my pages"));
+    later.start(exe, {QStringLiteral("second.QMK")});
+    QVERIFY(later.waitForFinished(10000));
+    QCOMPARE(later.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(mostRecent(ini), second, 10000);  // handed over and opened
+    QCOMPARE(running.state(), QProcess::Running);
+
+    running.terminate();
+    QVERIFY(running.waitForFinished(10000));
 }
 
 QTEST_MAIN(StartupTest)

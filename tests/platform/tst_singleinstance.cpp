@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTest>
 #include <QThread>
 #include <QUuid>
@@ -50,6 +51,56 @@ private slots:
         QVERIFY(third.AnotherCopyRunning());
         QTRY_COMPARE(forwarded, 2);
         QVERIFY(!secondCalled);
+    }
+
+    // The document's path arrives whole, whatever bytes it holds.
+    void laterCopyHandsOverADocument_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << QStringLiteral("/home/ada/LF000000.QMK");
+        QTest::newRow("spaces and non-ASCII") << QStringLiteral("/home/ada/Étiquettes d'été/Noël 2026.QMK");
+        QTest::newRow("line end in a name") << QStringLiteral("/tmp/two\nlines.QMK");
+        QTest::newRow("long") << QStringLiteral("/") + QString(4000, u'x') + QStringLiteral(".QMK");
+    }
+    void laterCopyHandsOverADocument() {
+        QFETCH(QString, path);
+        const QString name = uniqueName();
+        SingleInstanceGuard first(name);
+        QStringList opened;
+        int forwarded = 0;
+        first.onOpenRequested([&](const QString &document) { opened << document; });
+        first.onBroughtForward([&] { ++forwarded; });
+        QCOMPARE(first.claim(), InstanceStatus::First);
+
+        SingleInstanceGuard second(name);
+        QVERIFY(second.AnotherCopyRunning(path));
+        QTRY_COMPARE(opened, QStringList{path});
+        QCOMPARE(forwarded, 0);
+    }
+
+    // Requests that are not ours open nothing.
+    void malformedRequestsAreIgnored_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("not base64") << QByteArray("open %%%\n");
+        QTest::newRow("empty path") << QByteArray("open \n");
+        QTest::newRow("NUL in path") << QByteArray("open ") + QByteArray("a\0b", 3).toBase64() + '\n';
+        QTest::newRow("other word") << QByteArray("close L2EuUU1L\n");
+        QTest::newRow("endless") << QByteArray("open ") + QByteArray(20000, 'A');
+    }
+    void malformedRequestsAreIgnored() {
+        QFETCH(QByteArray, request);
+        const QString name = uniqueName();
+        SingleInstanceGuard first(name);
+        int calls = 0;
+        first.onOpenRequested([&](const QString &) { ++calls; });
+        first.onBroughtForward([&] { ++calls; });
+        QCOMPARE(first.claim(), InstanceStatus::First);
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write(request);
+        // The first copy answers by closing the connection.
+        QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(calls, 0);
     }
 
     void otherNameIsAnotherProgram() {
