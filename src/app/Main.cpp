@@ -7,8 +7,6 @@
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
 #include "platform/Services.h"
-#include "print/CurrentPrinter.h"
-#include "print/PrinterAvailability.h"
 #include "richtext/TWPToolBar.h"
 #include "sheet/QMKpanel.h"
 
@@ -19,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -154,6 +151,8 @@ void TMainForm::createMenus() {
                                              &TMainForm::DefaultEditorFont1Click);
     FileMenu->addSeparator();
     mnuPrintPage = FileMenu->addAction(QStringLiteral("P&rint Page"), this, &TMainForm::mnuPrintPageClick);
+    mnuExportPdf =
+        FileMenu->addAction(QStringLiteral("Export as PDF..."), this, &TMainForm::mnuExportPdfClick);
     mnuPrintSetup = FileMenu->addAction(QStringLiteral("Print Set&up"), this, &TMainForm::mnuPrintSetupClick);
     mnuPrinterFindtuning = FileMenu->addAction(QStringLiteral("Printer Fine Tuning"), this,
                                                &TMainForm::mnuPrinterFindtuningClick);
@@ -210,7 +209,7 @@ void TMainForm::UpdateControlStates() {
     ReplicateAllbutton->setEnabled(toolbar);
     GetSymbolbutton->setEnabled(toolbar);
     for (QAction *action :
-         {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuChangeLayout, mnuClearAllCellContents})
+         {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuExportPdf, mnuChangeLayout, mnuClearAllCellContents})
         action->setEnabled(page);
     ZoomPlusButton->setEnabled(page);
     ZoomMinusButton->setEnabled(page);
@@ -327,18 +326,6 @@ void TMainForm::HelponHelp1Click() {
 
 void TMainForm::VisitOurInternetWebsite1Click() {
     QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebsite)));
-}
-
-void TMainForm::mnuPrintPageClick() {
-    PrinterAvailable = CheckPrinterAvailable();
-    UpdateControlStates();
-}
-
-void TMainForm::mnuPrintSetupClick() {
-    QPageSetupDialog dialog(&CurrentPrinter(), this);
-    dialog.exec();
-    PrinterAvailable = CheckPrinterAvailable();
-    UpdateControlStates();
 }
 
 void TMainForm::mnuPrinterFindtuningClick() {}
