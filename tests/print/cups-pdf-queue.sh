@@ -1,50 +1,54 @@
-#!/ usr / bin / env bash
-#A private CUPS scheduler with a PDF printer queue, for the end - to - end print tests.
+#!/usr/bin/env bash
+# A private CUPS scheduler with a PDF printer queue, for the end-to-end print tests.
 #
-#cups - pdf - queue.sh start DIR start cupsd on DIR / cups.sock(configuration, spool and logs in
-#DIR), create the queue QuillmarkPDF(cups - pdf) and make it the
-#default; clients reach it with CUPS_SERVER = DIR / cups.sock
-#cups - pdf - queue.sh stop DIR stop that cupsd and remove DIR
+#   cups-pdf-queue.sh start DIR   start cupsd on DIR/cups.sock (configuration, spool and logs in
+#                                 DIR), create the queue QuillmarkPDF (cups-pdf) and make it the
+#                                 default; clients reach it with CUPS_SERVER=DIR/cups.sock
+#   cups-pdf-queue.sh stop DIR    stop that cupsd and remove DIR
 #
-#The machine's own CUPS, its queues and its default printer are left alone. cupsd runs as root
-#(through sudo when the caller is not root) because the cups - pdf backend only runs as root; its
-#PDFs land in ~ / PDF of the user who printed.Any failure exits non - zero with the reason, so a
-#machine that cannot print fails the tests instead of skipping them.
-set -
-    euo pipefail
+# The machine's own CUPS, its queues and its default printer are left alone. cupsd runs as root
+# (through sudo when the caller is not root) because the cups-pdf backend only runs as root; its
+# PDFs land in ~/PDF of the user who printed. Any failure exits non-zero with the reason, so a
+# machine that cannot print fails the tests instead of skipping them.
+set -euo pipefail
 
-        action = ${1 : -} dir = ${2 : -} queue = QuillmarkPDF ppd = / usr / share / ppd / cups - pdf / CUPS -
-                                                                    PDF_opt.ppd
+action=${1:-}
+dir=${2:-}
+queue=QuillmarkPDF
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
-                                                                    fail() {
-    echo "cups-pdf-queue: $*" > &2 if[-n "$dir"] && [-f "$dir/log/error_log"];
-    then echo "--- last lines of $dir/log/error_log:" > &2 tail - n 20 "$dir/log/error_log" > &2 ||
-        true fi exit 1
+fail() {
+  echo "cups-pdf-queue: $*" >&2
+  if [ -n "$dir" ] && [ -f "$dir/log/error_log" ]; then
+    echo "--- last lines of $dir/log/error_log:" >&2
+    tail -n 20 "$dir/log/error_log" >&2 || true
+  fi
+  exit 1
 }
 
-[-n "$dir"] && ["${dir:0:1}" = / ] || {
-    echo "usage: $0 start|stop /absolute/dir" > &2;
-    exit 2;
-}
+[ -n "$dir" ] && [ "${dir:0:1}" = / ] || { echo "usage: $0 start|stop /absolute/dir" >&2; exit 2; }
 
-as_root = () if["$(id -u)" - ne 0];
-then sudo - n true 2 > / dev / null || fail
-    "cupsd must run as root for the cups-pdf backend: run as root or allow sudo without a password" as_root =
-    (sudo - n) fi
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo -n true 2>/dev/null || fail "cupsd must run as root for the cups-pdf backend: run as root or allow sudo without a password"
+  as_root=(sudo -n)
+fi
 
-    stop() {
-    if
-        [-f "$dir/cupsd.pid"];
-    then pid = $(cat "$dir/cupsd.pid")
-#Only the scheduler started here : its command line names this folder.
-                   if[-r "/proc/$pid/cmdline"] &&
-               tr '\0' ' ' < "/proc/$pid/cmdline" | grep - q-- "$dir/cupsd.conf"; then
+stop() {
+  if [ -f "$dir/cupsd.pid" ]; then
+    pid=$(cat "$dir/cupsd.pid")
+    # Only the scheduler started here: its command line names this folder.
+    if [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "$dir/cupsd.conf"; then
       "${as_root[@]}" kill "$pid" 2>/dev/null || true
-      for _ in $(seq 50);
-    do
-        [-d "/proc/$pid"] ||
-            break sleep 0.1 done[-d "/proc/$pid"] && "${as_root[@]}" kill - 9 "$pid" 2 > / dev / null ||
-            true fi fi[-d "$dir"] && "${as_root[@]}" rm - rf "$dir" return 0
+      for _ in $(seq 50); do
+        [ -d "/proc/$pid" ] || break
+        sleep 0.1
+      done
+      [ -d "/proc/$pid" ] && "${as_root[@]}" kill -9 "$pid" 2>/dev/null || true
+    fi
+  fi
+  [ -d "$dir" ] && "${as_root[@]}" rm -rf "$dir"
+  return 0
 }
 
 case "$action" in
@@ -110,7 +114,7 @@ CONF
 
 "${as_root[@]}" cupsd -t -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/config-check" 2>&1 ||
   fail "cupsd refuses the configuration: $(cat "$dir/log/config-check")"
-#- F : in the foreground as far as cupsd is concerned, detached from this shell's terminal.
+# -F: in the foreground as far as cupsd is concerned, detached from this shell's terminal.
 "${as_root[@]}" sh -c 'cupsd -F -c "$1/cupsd.conf" -s "$1/cups-files.conf" >"$1/log/cupsd.out" 2>&1 & echo $! >"$1/cupsd.pid"' sh "$dir"
 
 export CUPS_SERVER="$dir/cups.sock"
@@ -120,10 +124,8 @@ for _ in $(seq 100); do
 done
 lpstat -r 2>/dev/null | grep -q "is running" || fail "cupsd did not start ($(cat "$dir/log/cupsd.out" 2>/dev/null))"
 
-lpadmin -p "$queue" -v cups-pdf:
-    / -E - P "$ppd" 2 > "$dir/log/lpadmin" ||
-        fail "lpadmin: $(cat " $dir / log / lpadmin ")" lpadmin - d "$queue" ||
-        fail "could not make $queue the default printer" cupsenable "$queue" && cupsaccept "$queue" ||
-        fail "could not enable $queue" lpstat - d | grep - q "$queue" ||
-        fail "$queue is not the default destination" echo
-             "cups-pdf-queue: $queue ready on $CUPS_SERVER, PDFs in ~/PDF"
+lpadmin -p "$queue" -v cups-pdf:/ -E -P "$ppd" 2>"$dir/log/lpadmin" || fail "lpadmin: $(cat "$dir/log/lpadmin")"
+lpadmin -d "$queue" || fail "could not make $queue the default printer"
+cupsenable "$queue" && cupsaccept "$queue" || fail "could not enable $queue"
+lpstat -d | grep -q "$queue" || fail "$queue is not the default destination"
+echo "cups-pdf-queue: $queue ready on $CUPS_SERVER, PDFs in ~/PDF"
