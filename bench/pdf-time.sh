@@ -36,14 +36,28 @@ bm=$(printf '%s\n' "${b[@]}" | median $runs)
 bigm=$(printf '%s\n' "${big[@]}" | median $runs)
 rss_q=$(/usr/bin/time -f %M "$tool" pdf "$work/address30.QMK" "$work/q.pdf" 2>&1 >/dev/null | tail -1)
 rss_b=$(/usr/bin/time -f %M "$bare" "$work/b.pdf" 2>&1 >/dev/null | tail -1)
+# Processor time (user + system) as well: on a busy machine the wall time also counts waiting.
+cpu() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%d\n", ($1 + $2) * 1000 }'; }
+cq=()
+cb=()
+cbig=()
+for _ in $(seq $runs); do
+  cq+=("$(cpu "$tool" pdf "$work/address30.QMK" "$work/q.pdf")")
+  cb+=("$(cpu "$bare" "$work/b.pdf")")
+  cbig+=("$(cpu "$tool" pdf "$work/labels200.QMK" "$work/big.pdf" --copies 10)")
+done
+cqm=$(printf '%s\n' "${cq[@]}" | median $runs)
+cbm=$(printf '%s\n' "${cb[@]}" | median $runs)
+cbigm=$(printf '%s\n' "${cbig[@]}" | median $runs)
 "$tool" pdf "$work/labels200.QMK" "$work/one.pdf" --copies 1 >/dev/null 2>&1
 size1=$(stat -c %s "$work/one.pdf")
 size10=$(stat -c %s "$work/big.pdf")
-awk -v q="$qm" -v b="$bm" -v big="$bigm" -v rq="$rss_q" -v rb="$rss_b" -v s1="$size1" -v s10="$size10" 'BEGIN {
+awk -v cq="$cqm" -v cb="$cbm" -v cbig="$cbigm" -v q="$qm" -v b="$bm" -v big="$bigm" -v rq="$rss_q" -v rb="$rss_b" -v s1="$size1" -v s10="$size10" 'BEGIN {
   printf "%-66s %8.1f ms\n", "qmktool pdf, 30-up address sheet, whole process", q / 1000
   printf "%-66s %8.1f ms\n", "bare QPdfWriter program, 30 three-line blocks, whole process", b / 1000
   printf "%-66s %8.2f x (target 1.3 at most)\n", "ratio", q / b
   printf "%-66s %8.1f MiB (target under 24)\n", "qmktool pdf peak memory", rq / 1024
   printf "%-66s %8.1f MiB\n", "bare program peak memory", rb / 1024
   printf "%-66s %8.1f ms (target 150)\n", "qmktool pdf, 200 labels x 10 copies, whole process", big / 1000
+  printf "%-66s %8d / %d / %d ms\n", "processor time: qmktool 30-up / bare / 200 x 10", cq, cb, cbig
   printf "%-66s %8d bytes, each further copy %d bytes\n", "PDF of 200 labels: one copy", s1, (s10 - s1) / 9 }'

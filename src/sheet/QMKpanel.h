@@ -99,7 +99,7 @@ public:
 
     // Longest one paint spends laying out and painting label texts, so that opening or zooming
     // any page shows it at once; labels left over follow in the next paints.
-    static constexpr qint64 kPaintBudgetNs = 3'000'000;
+    static constexpr qint64 kPaintBudgetNs = 2'000'000;
 
     // ---- for tests and benchmarks ----
     // Labels whose text a paint left for the paints that follow.
