@@ -242,7 +242,8 @@ PrintRequest preparePage(PageModel &page, const QStringList &args, bool toPrinte
         offsets = loadPrintOffsets(
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QMKML.ini")));
     }
-    request.printer = parser.value(printer);
+    if (toPrinter)
+        request.printer = parser.value(printer);
 
     page.LoadFromFile(request.positional[0]);
     if (parser.isSet(labels))
