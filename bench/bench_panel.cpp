@@ -1,5 +1,7 @@
 // Painting the page panel: a full paint of a page with text in every label, with and without
-// the labels' laid-out text at hand, and the paint after one label's text changed.
+// the labels' laid-out text at hand, and the paint after one label's text changed; and what a
+// person sees on opening or zooming a page: the first paint, which lays out and paints label
+// text for at most 2 ms and leaves the rest to the paints that follow.
 #include "platform/Screen.h"
 #include "sheet/QMKpanel.h"
 
@@ -39,6 +41,8 @@ std::unique_ptr<TQMKPagePanel> filledPanel(int across, int down) {
         panel->LabelRichText(n)->setRtfText(RichText::fromPlainText(
             QStringLiteral("Label %1 Name\n12 High Street\nTown AB1 2CD").arg(n), small));
     panel->renderedPage();
+    // The full-paint figures below measure every label in one paint.
+    panel->setPaintBudgetForTesting(0);
     return panel;
 }
 
@@ -84,6 +88,60 @@ void BM_RepaintAfterOneLabelChanged(benchmark::State &state) {
     }
 }
 
+// Opening a page: nothing laid out yet, one paint as the window system asks for it.
+void BM_FirstPaintCold(benchmark::State &state) {
+    auto panel = filledPanel(int(state.range(0)), int(state.range(1)));
+    panel->setPaintBudgetForTesting(TQMKPagePanel::kPaintBudgetNs);
+    QImage target(panel->size(), QImage::Format_RGB32);
+    int paintsToComplete = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel->dropRenderCacheForTesting(true);
+        state.ResumeTiming();
+        paintWhole(*panel, target);
+        state.PauseTiming();
+        // The paints that follow (not timed here): how many it takes until every label shows.
+        paintsToComplete = 1;
+        while (panel->labelsPendingForTesting()) {
+            paintWhole(*panel, target);
+            ++paintsToComplete;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["paints to complete"] = paintsToComplete;
+}
+
+// Opening a page until every label's text is painted, over as many paints as it takes.
+void BM_OpenUntilComplete(benchmark::State &state) {
+    auto panel = filledPanel(int(state.range(0)), int(state.range(1)));
+    panel->setPaintBudgetForTesting(TQMKPagePanel::kPaintBudgetNs);
+    QImage target(panel->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel->dropRenderCacheForTesting(true);
+        state.ResumeTiming();
+        do
+            paintWhole(*panel, target);
+        while (panel->labelsPendingForTesting());
+    }
+}
+
+// Zooming: the labels' layouts are at hand, the page image is drawn again at the new scale.
+void BM_FirstPaintAfterZoom(benchmark::State &state) {
+    auto panel = filledPanel(int(state.range(0)), int(state.range(1)));
+    panel->setPaintBudgetForTesting(TQMKPagePanel::kPaintBudgetNs);
+    QImage target(QSize(2000, 3000), QImage::Format_RGB32);
+    bool larger = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel->setMagnification((larger = !larger) ? 125 : 100);
+        while (panel->labelsPendingForTesting())  // the previous zoom's paints, not timed
+            paintWhole(*panel, target);
+        state.ResumeTiming();
+        paintWhole(*panel, target);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -110,6 +168,26 @@ int main(int argc, char **argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("panel paint after one label changed " + p + " (target 1 ms)").c_str(),
                                      BM_RepaintAfterOneLabelChanged)
+            ->Args({page.across, page.down})
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const Page page : {Page{"30-up", 3, 10, ""}, Page{"200-label", 8, 25, ""}}) {
+        const std::string p = page.name;
+        benchmark::RegisterBenchmark(
+            ("panel first paint on opening " + p +
+             ", labels in number order for 2 ms, the rest in the next paints (target 5 ms)")
+                .c_str(),
+            BM_FirstPaintCold)
+            ->Args({page.across, page.down})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("panel first paint after zooming " + p + ", layouts kept (target 5 ms)").c_str(),
+            BM_FirstPaintAfterZoom)
+            ->Args({page.across, page.down})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("panel opening " + p + " until every label is painted, all paints").c_str(),
+            BM_OpenUntilComplete)
             ->Args({page.across, page.down})
             ->Unit(benchmark::kMillisecond);
     }

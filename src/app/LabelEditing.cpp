@@ -63,6 +63,8 @@ void TMainForm::QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRt
     WPRichText1->setRtfText(rtfstorage ? rtfstorage->RtfText() : RichText());
     placeEditor(rFree);
     WPRichText1->show();
+    // The editor hides the label: the page leaves its text alone until the editor closes.
+    QuillmarkPanel->setLabelUnderEditor(iNumber);
     WPRichText1->setFocus(Qt::OtherFocusReason);
     WPRichText1->setCaretPosition(0);
     // A refused first edit goes back to this label's start, not to the label edited before.
@@ -92,6 +94,7 @@ void TMainForm::CloseLabelEditor() {
     if (EditorOpen && CurrentLabelStorage) {
         CurrentLabelStorage->setRtfText(WPRichText1->RtfText());
         WPRichText1->hide();
+        QuillmarkPanel->setLabelUnderEditor(0);
         EditorOpen = false;
         // New and Open free the page's storage objects; none may be kept past the editor.
         CurrentLabelStorage = nullptr;

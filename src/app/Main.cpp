@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -167,6 +166,8 @@ void TMainForm::createMenus() {
                                              &TMainForm::DefaultEditorFont1Click);
     FileMenu->addSeparator();
     mnuPrintPage = FileMenu->addAction(QStringLiteral("P&rint Page"), this, &TMainForm::mnuPrintPageClick);
+    mnuExportPdf =
+        FileMenu->addAction(QStringLiteral("Export as PDF..."), this, &TMainForm::mnuExportPdfClick);
     mnuPrintSetup = FileMenu->addAction(QStringLiteral("Print Set&up"), this, &TMainForm::mnuPrintSetupClick);
     mnuPrinterFindtuning = FileMenu->addAction(QStringLiteral("Printer Fine Tuning"), this,
                                                &TMainForm::mnuPrinterFindtuningClick);
@@ -244,7 +245,7 @@ void TMainForm::UpdateControlStates() {
     mnuSave->setEnabled(named);
     syncEditorTools();
     for (QAction *action :
-         {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuChangeLayout, mnuClearAllCellContents})
+         {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuExportPdf, mnuChangeLayout, mnuClearAllCellContents})
         action->setEnabled(page);
     ZoomPlusButton->setEnabled(page);
     ZoomMinusButton->setEnabled(page);
@@ -376,19 +377,6 @@ void TMainForm::VisitOurInternetWebsite1Click() {
     const QString address = QString::fromLatin1(kWebsite);
     if (!userInteraction().openUrl(QUrl(address)))
         ShowInformation(QStringLiteral("No web browser could be opened. Our website is at\n\n") + address);
-}
-
-void TMainForm::mnuPrintPageClick() {
-    PrinterAvailable = CheckPrinterAvailable();
-    UpdateControlStates();
-}
-
-void TMainForm::mnuPrintSetupClick() {
-    QPageSetupDialog dialog(&CurrentPrinter(), this);
-    dialog.setWindowFlags(DialogWindowFlags());
-    dialog.exec();
-    PrinterAvailable = CheckPrinterAvailable();
-    UpdateControlStates();
 }
 
 void TMainForm::mnuPrinterFindtuningClick() {

@@ -82,6 +82,7 @@ public:
     QAction *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuCancelChanges = nullptr;
     QAction *mnuClearAllCellContents = nullptr, *DefaultEditorFont1 = nullptr;
     QAction *mnuPrintPage = nullptr, *mnuPrintSetup = nullptr, *mnuPrinterFindtuning = nullptr;
+    QAction *mnuExportPdf = nullptr;
     QAction *Exit1 = nullptr;
     QAction *Contents1 = nullptr, *SearchforHelpOn1 = nullptr, *HelponHelp1 = nullptr;
     QAction *mnushowHint = nullptr, *About1 = nullptr, *VisitOurInternetWebsite1 = nullptr;
@@ -105,6 +106,8 @@ public:
     void VisitOurInternetWebsite1Click();
     void mnuPrintPageClick();
     void mnuPrintSetupClick();
+    // What Print would put on paper, into a PDF file: the same selection dialog, no printer.
+    void mnuExportPdfClick();
     void mnuPrinterFindtuningClick();
     void Exit1Click();
 
@@ -183,6 +186,10 @@ private:
     void saveRecentFiles();
     // The standard error report: a message box with the error's text.
     void reportError(const std::exception &error);
+    // The print selection dialog: on Print, the selection goes into the page and the copy count
+    // is returned; nothing for any other answer.
+    std::optional<int> choosePrintSelection();
+    void copyPrintOffsetsToPage();
     // The save routine's outcome, kept so the close question can tell a failed save.
     bool m_lastSaveFailed = false;
     // The save question was answered without saving; the changes count as discarded only once

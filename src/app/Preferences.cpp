@@ -21,10 +21,7 @@ void LoadPreferences(Preferences &p) {
     const ProfileFile ini(IniFileName(), ProfileFile::Access::Once);
     p.ZoomMain = ini.readInteger(zooming, QStringLiteral("Main"), 100);
     p.ZoomProp = ini.readInteger(zooming, QStringLiteral("Prop"), 30);
-    GlobalPrintOffsets.TopMarginNudge = ini.readInteger(printer, QStringLiteral("TopMarginNudge"), 0);
-    GlobalPrintOffsets.LeftMarginNudge = ini.readInteger(printer, QStringLiteral("LeftMarginNudge"), 0);
-    GlobalPrintOffsets.VerticalSpacing = ini.readInteger(printer, QStringLiteral("VerticalSpacing"), 0);
-    GlobalPrintOffsets.HorizontalSpacing = ini.readInteger(printer, QStringLiteral("HorizontalSpacing"), 0);
+    GlobalPrintOffsets = loadPrintOffsets(IniFileName());
     p.DefaultFontName = ini.readString(defaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
     p.DefaultFontSize = UsableFontSize(ini.readInteger(defaultFont, QStringLiteral("Size"), 10));
     p.DefaultFontBold = ini.readBool(defaultFont, QStringLiteral("Bold"), false);

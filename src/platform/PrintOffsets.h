@@ -18,3 +18,9 @@ struct PrintOffsets {
 
 // The offsets in force: every later print uses them.
 extern PrintOffsets GlobalPrintOffsets;
+
+class QString;
+
+// The offsets stored in section "Printer" of an ini file (keys TopMarginNudge, LeftMarginNudge,
+// VerticalSpacing, HorizontalSpacing); a missing or unreadable value gives 0.
+PrintOffsets loadPrintOffsets(const QString &iniPath);

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The device every label document is laid out against: 96 dots per inch, whatever the
-// screen reports, so the font sizes in reference units are the same on every machine.
+// The device every label document is laid out against: kReferenceUnitsPerInch dots per inch,
+// whatever the screen reports, so the font sizes in reference units are the same on every
+// machine.
 QPaintDevice *referenceDevice() {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -87,14 +88,17 @@ qreal LabelTextLayout::heightThou() const {
     return thouFromReferenceUnits(labelDocumentHeight(*m_doc));
 }
 
-void LabelTextLayout::paint(QPainter &painter, const QRect &rect, qreal unitsPerInch) const {
-    if (!(unitsPerInch > 0) || !std::isfinite(unitsPerInch))
+void LabelTextLayout::paint(QPainter &painter, const QRect &rect, qreal unitsPerInchX,
+                            qreal unitsPerInchY) const {
+    auto usable = [](qreal v) { return v > 0 && std::isfinite(v); };
+    if (!usable(unitsPerInchX) || !usable(unitsPerInchY))
         return;
-    const qreal scale = unitsPerInch / kReferenceUnitsPerInch;
+    const qreal scaleX = unitsPerInchX / kReferenceUnitsPerInch;
+    const qreal scaleY = unitsPerInchY / kReferenceUnitsPerInch;
     painter.save();
     painter.translate(rect.topLeft());
-    painter.scale(scale, scale);
-    paintWholeLines(painter, *m_doc, rect.height() / scale);
+    painter.scale(scaleX, scaleY);
+    paintWholeLines(painter, *m_doc, rect.height() / scaleY);
     painter.restore();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One layout of a label's text for screen, editor and paper. The text is laid out once at
-// true size, device-independently (design metrics, 96 reference units per inch, wrapped to
+// true size, device-independently (design metrics, kReferenceUnitsPerInch units per inch, wrapped to
 // the writable width), and that one layout is painted scaled onto any device. So a line
 // breaks at the same word on screen at every magnification and on every printer, and the
 // overflow test gives the same answer everywhere.
@@ -14,7 +14,11 @@
 class QPainter;
 class QTextDocument;
 
-constexpr qreal kReferenceUnitsPerInch = 96.0;
+// Qt gives a font a whole number of pixels on the device it is laid out for, so the reference
+// resolution must make every RTF size (whole half points) a whole number of pixels: at 144 per
+// inch a half point is one unit, and 10 pt text is exactly 10 pt on paper (at 96 it would be
+// laid out and printed at 13 pixels, 9.75 pt).
+constexpr qreal kReferenceUnitsPerInch = 144.0;
 
 // Reference units (1/96 inch) for a length in thousandths of an inch, and back.
 constexpr qreal referenceUnitsFromThou(qreal thou) {
@@ -42,7 +46,11 @@ public:
     // Whole lines only: stops before the first line that does not fit rect's height, but the
     // first line is always painted. Paints no background. Lines are not wrapped to rect's
     // width: they keep the breaks of the true-size layout.
-    void paint(QPainter &painter, const QRect &rect, qreal unitsPerInch) const;
+    void paint(QPainter &painter, const QRect &rect, qreal unitsPerInch) const {
+        paint(painter, rect, unitsPerInch, unitsPerInch);
+    }
+    // The same for a device whose resolution differs across and down (some printers).
+    void paint(QPainter &painter, const QRect &rect, qreal unitsPerInchX, qreal unitsPerInchY) const;
 
     QTextDocument &document() const;  // the laid-out document, in reference units
 

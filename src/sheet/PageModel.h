@@ -15,6 +15,10 @@
 
 class QIODevice;
 
+// One flag per label, index = label number - 1; only the first LabelsPerPage are read. The
+// print selection dialog hands back all of them and printing reads them.
+using LabelCheckedFlags = std::array<bool, 501>;
+
 class PageModel {
 public:
     static constexpr int kMaxLabels = 200;
@@ -72,7 +76,7 @@ public:
     // The offsets a print job uses (the page's TopMarginNudgeThousandthInches and the three
     // others): copied from the settings before every job, read only by printing.
     PrintOffsets JobOffsets;
-    std::array<bool, kMaxPrintFlags> PrintSelection{};  // flag for label n at n - 1
+    LabelCheckedFlags PrintSelection{};  // flag for label n at n - 1
 
 private:
     QList<TLabelLayoutRecord> m_catalogue;

@@ -1,12 +1,13 @@
 #include "sheet/QMKpanel.h"
 
 #include "platform/Screen.h"
-#include "richtext/LabelTextLayout.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -82,6 +83,15 @@ void TQMKPagePanel::setSelectedCell(int n) {
         update(frames);
 }
 
+void TQMKPagePanel::setLabelUnderEditor(int n) {
+    if (n == m_labelUnderEditor)
+        return;
+    const int uncovered = m_labelUnderEditor;
+    m_labelUnderEditor = n;
+    if (uncovered >= 1 && uncovered <= laidOutLabels() && m_cellsLaidOut)
+        update(m_cells[std::size_t(uncovered)].rFree.translated(kBorderWidth, kBorderWidth));
+}
+
 void TQMKPagePanel::ActivateLabel(int n) {
     if (!ClickedInCellEvent || n < 1 || n > laidOutLabels())
         return;
@@ -148,8 +158,7 @@ void TQMKPagePanel::invalidateLayout() {
     m_cells.fill(TCellRects{});
     m_cellsLaidOut = false;
     // Laid-out texts of slots the page no longer shows are not needed again soon.
-    for (int k = laidOutLabels() + 1; k <= PageModel::kMaxLabels; ++k)
-        m_texts[std::size_t(k)] = LabelText{};
+    m_renderer.forget(laidOutLabels() + 1);
 }
 
 void TQMKPagePanel::layOutCellRects() {
@@ -164,16 +173,15 @@ void TQMKPagePanel::layOutCellRects() {
 void TQMKPagePanel::dropRenderCacheForTesting(bool textLayoutsToo) {
     m_pageValid = false;
     if (textLayoutsToo)
-        for (LabelText &text : m_texts)
-            text = LabelText{};
+        m_renderer.forget();
 }
 
 const QImage &TQMKPagePanel::renderedPage() {
-    renderPage();
+    renderPage(0);
     return m_pageImage;
 }
 
-QRegion TQMKPagePanel::renderPage() {
+QRegion TQMKPagePanel::renderPage(qint64 budgetNs) {
     const QSize size = pageSize();
     qreal dpr = devicePixelRatioF();
     if (qint64(size.width()) * size.height() * dpr * dpr > kMaxImagePixels)
@@ -204,9 +212,14 @@ QRegion TQMKPagePanel::renderPage() {
 
     // Labels are painted in number order, so where writable areas overlap the higher number is
     // on top; a label painted again covers the labels after it that it overlaps, which are then
-    // painted again too.
+    // painted again too. Once the budget is spent the remaining labels wait, still in number
+    // order, for the paints that follow: the page shows at once and fills in over a few frames.
+    QElapsedTimer clock;
+    clock.start();
     QPainter painter;
     QRegion repainted;
+    m_pendingArea = QRegion();
+    bool deferring = false;
     for (int n = 1; n <= laidOutLabels(); ++n) {
         const std::size_t i = std::size_t(n);
         const TWPRtfStorage *storage = m_page.LabelStorage(n);
@@ -216,6 +229,15 @@ QRegion TQMKPagePanel::renderPage() {
             !m_painted[i] || m_paintedStorage[i] != storage || m_paintedRevision[i] != revision;
         if (!stale && !repainted.intersects(area))
             continue;
+        if (n == m_labelUnderEditor)
+            continue;  // left stale: painted once the editor leaves it
+        // At least one label per paint, so that the page always gets on.
+        deferring = deferring || (budgetNs > 0 && !repainted.isEmpty() && clock.nsecsElapsed() >= budgetNs);
+        if (deferring) {
+            m_painted[i] = false;
+            m_pendingArea += area;
+            continue;
+        }
         if (!painter.isActive())
             painter.begin(&m_pageImage);
         renderLabel(painter, n);
@@ -246,50 +268,12 @@ void TQMKPagePanel::drawOutlines(QPainter &painter) {
 }
 
 void TQMKPagePanel::renderLabel(QPainter &painter, int n) {
-    const QRect area = m_cells[std::size_t(n)].rFree;
+    const QRect &area = m_cells[std::size_t(n)].rFree;
     if (area.isEmpty())
         return;
-    painter.fillRect(area, Qt::white);
-    const LabelTextLayout *layout = textLayout(n);
-    if (!layout)
-        return;
-    const PageGeometry::ScreenScale s = scale();
-    // Whole lines whose bottom lies within the area and a little below it are painted; what
-    // falls outside the area is cut off.
-    const QRect target(area.x(), area.y(), area.width() + 1,
-                       area.height() + 1 + PageGeometry::DesignPixels(15, s.ppi));
-    painter.save();
-    painter.setClipRect(area);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    layout->paint(painter, target, s.unitsPerInch());
-    painter.restore();
-    ++m_labelRenders;
-}
-
-const LabelTextLayout *TQMKPagePanel::textLayout(int n) {
-    const TWPRtfStorage *storage = m_page.LabelStorage(n);
-    LabelText &cached = m_texts[std::size_t(n)];
-    if (!storage) {
-        cached = LabelText{};
-        return nullptr;
-    }
-    // Lines break at the label's writable width at true size, as in the editor and on paper.
-    const TLabelLayoutRecord &layout = m_page.CurrentLayout();
-    const int widthThou = layout.writableWidthThou();
-    const std::uint64_t revision = storage->revision();
-    if (cached.storage == storage && cached.revision == revision && cached.widthThou == widthThou &&
-        (cached.layout || storage->RtfText().IsEmpty()))
-        return cached.layout.get();
-    cached.storage = storage;
-    cached.revision = revision;
-    cached.widthThou = widthThou;
-    cached.layout.reset();
-    if (!storage->RtfText().IsEmpty()) {
-        cached.layout = std::make_unique<LabelTextLayout>(storage->RtfText(), widthThou);
-        ++m_textLayouts;
-    }
-    return cached.layout.get();
+    m_renderer.paintScreenLabel(painter, m_page, n, area, scale());
+    if (m_page.LabelStorage(n) && !m_page.LabelStorage(n)->RtfText().IsEmpty())
+        ++m_labelRenders;
 }
 
 QRegion TQMKPagePanel::selectionFrameRegion(int n) const {
@@ -308,7 +292,15 @@ QRegion TQMKPagePanel::selectionFrameRegion(int n) const {
 }
 
 void TQMKPagePanel::paintEvent(QPaintEvent *event) {
-    const QRegion changed = renderPage().translated(kBorderWidth, kBorderWidth);
+    const QRegion changed = renderPage(m_paintBudgetNs).translated(kBorderWidth, kBorderWidth);
+    if (!m_pendingArea.isEmpty() && !m_continuationPending) {
+        // The labels left over are painted in the next turns of the event loop.
+        m_continuationPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_continuationPending = false;
+            update(m_pendingArea.translated(kBorderWidth, kBorderWidth));
+        });
+    }
 
     QPainter painter(this);
     const QRect client = rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth);

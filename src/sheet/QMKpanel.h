@@ -10,11 +10,13 @@
 //
 // Painting keeps a page image and re-renders only what changed: the outlines when the geometry
 // changes (layout, pixels per inch, magnification, device pixel ratio), and otherwise only the
-// labels whose storage revision differs from the one last painted. Each label's text is laid out
-// once at true size and reused until its revision or its writable width changes.
+// labels whose storage revision differs from the one last painted. The label text itself is
+// painted by the page renderer, which keeps each label's true-size layout until its revision or
+// its writable width changes; printing uses the same renderer.
 
 #include "sheet/PageGeometry.h"
 #include "sheet/PageModel.h"
+#include "sheet/PageRenderer.h"
 
 #include <QImage>
 #include <QRect>
@@ -25,7 +27,6 @@
 #include <memory>
 
 class QPainter;
-class LabelTextLayout;
 
 class TQMKPagePanel : public QWidget {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
 
     PageModel &page() { return m_page; }
     const PageModel &page() const { return m_page; }
+    // The renderer that paints this page's labels; printing paints through it too, so labels
+    // already shown are not laid out again.
+    PageRenderer &renderer() { return m_renderer; }
 
     // Raised when a label is clicked or activated: canvas, outline, free rectangle, number,
     // storage. A Qt widget can only be drawn on inside its paint event, so canvas is always
@@ -58,6 +62,12 @@ public:
     // old and the new frame.
     int SelectedCell() const { return m_selectedCell; }
     void setSelectedCell(int n);
+
+    // The label the editor lies over, 0 for none. Its text is neither laid out nor painted into
+    // the page image while covered (nobody sees it and it changes with every keystroke); it is
+    // brought up to date when uncovered.
+    int LabelUnderEditor() const { return m_labelUnderEditor; }
+    void setLabelUnderEditor(int n);
 
     // 1..200; all zero until the page is laid out (its first paint, or ActivateLabel), and
     // again after ApplyLayout, LoadFromFile and for cleared slots.
@@ -87,11 +97,18 @@ public:
     // The page image as painted (panel pixels, white page), rendering what changed first.
     const QImage &renderedPage();
 
+    // Longest one paint spends laying out and painting label texts, so that opening or zooming
+    // any page shows it at once; labels left over follow in the next paints.
+    static constexpr qint64 kPaintBudgetNs = 2'000'000;
+
     // ---- for tests and benchmarks ----
+    // Labels whose text a paint left for the paints that follow.
+    bool labelsPendingForTesting() const { return !m_pendingArea.isEmpty(); }
+    void setPaintBudgetForTesting(qint64 ns) { m_paintBudgetNs = ns; }
     // Label text paints (one per label with text drawn into the page image) and text layouts
     // built since the panel was made.
     int labelRendersForTesting() const { return m_labelRenders; }
-    int textLayoutsForTesting() const { return m_textLayouts; }
+    int textLayoutsForTesting() const { return m_renderer.textLayoutsBuilt(); }
     // Forget the page image, and with textLayoutsToo every label's laid-out text as well.
     void dropRenderCacheForTesting(bool textLayoutsToo);
 
@@ -102,12 +119,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    struct LabelText {
-        const TWPRtfStorage *storage = nullptr;  // compared only, never followed
-        std::uint64_t revision = 0;
-        int widthThou = 0;
-        std::unique_ptr<LabelTextLayout> layout;  // nullptr for an empty text
-    };
     // What the page image's outlines were drawn for; any difference redraws the whole image.
     struct PageKey {
         TLabelLayoutRecord layout;
@@ -123,15 +134,18 @@ private:
     void layOutCellRects();     // rectangles of every label from the geometry
     void invalidateLayout();    // zero every rectangle; the page is laid out again at the next paint
     // Brings the page image up to date; returns the panel-pixel area that changed.
-    QRegion renderPage();
+    // budgetNs: how long label texts may be laid out and painted before the rest is left for
+    // later paints (m_pendingArea); 0 for no limit.
+    QRegion renderPage(qint64 budgetNs);
     void drawOutlines(QPainter &painter);
     void renderLabel(QPainter &painter, int n);
-    const LabelTextLayout *textLayout(int n);
     QRegion selectionFrameRegion(int n) const;  // widget coordinates
     void raiseClickedInCell(int n);
     int labelAt(QPoint panelPos) const;
 
     PageModel m_page;
+    PageRenderer m_renderer;
+    int m_labelUnderEditor = 0;
     int m_magnification = 100;
     int m_selectedCell = 0;
     std::array<TCellRects, PageModel::kMaxLabels + 1> m_cells{};  // [0] unused
@@ -145,8 +159,10 @@ private:
     std::array<const TWPRtfStorage *, PageModel::kMaxLabels + 1> m_paintedStorage{};
     std::array<std::uint64_t, PageModel::kMaxLabels + 1> m_paintedRevision{};
     std::array<bool, PageModel::kMaxLabels + 1> m_painted{};
-    std::array<LabelText, PageModel::kMaxLabels + 1> m_texts;
+
+    qint64 m_paintBudgetNs = kPaintBudgetNs;
+    QRegion m_pendingArea;  // writable areas of labels still to paint, panel pixels
+    bool m_continuationPending = false;
 
     int m_labelRenders = 0;
-    int m_textLayouts = 0;
 };

@@ -3,9 +3,19 @@
 //   qmktool show FILE.QMK                  a document's layout and every label's plain text
 //   qmktool new "LAYOUT NAME" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]
 //                                          a new document on a catalogue layout, as New makes it
-// The catalogue defaults to the program's QMKML.LLO: beside this executable, or in
-// ../share/quillmark/ when installed. Errors go to stderr with exit
-// status 1; a wrong command line gives the usage and status 2.
+//   qmktool pdf FILE.QMK OUT.PDF [--labels L] [--copies N] [--nudge T,L,V,H]
+//                                          what Print would put on paper, as a PDF
+//   qmktool print FILE.QMK [--printer NAME] [--labels L] [--copies N] [--nudge T,L,V,H]
+//                                          the same on a printer (default: the system's)
+// The catalogue defaults to the program's QMKML.LLO (beside this executable, or in
+// ../share/quillmark/ when installed), the print offsets to the program's preferences file
+// (beside it, or in the user's configuration folder when installed). Errors go to stderr with
+// exit status 1; a wrong command line gives the usage and status 2.
+//
+// The PDF path loads no print system, no catalogue and no widgets: it reads the document and
+// paints through the page renderer into a PDF writer. Printing needs the print system, which
+// lives in a module (qmktool_print) that only the print command loads.
+#include "platform/PrintOffsets.h"
 #include "platform/ProgramFolder.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfStorage.h"
@@ -13,12 +23,19 @@
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/LayoutDescription.h"
 #include "sheet/PageModel.h"
+#include "sheet/PagePrinting.h"
+#include "sheet/PageRenderer.h"
+#include "tool/PrintModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QGuiApplication>
+#include <QLibrary>
 #include <QTextStream>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -26,9 +43,33 @@ const char kUsage[] =
     "usage: qmktool layouts [FILE.LLO]\n"
     "       qmktool show FILE.QMK\n"
     "       qmktool new \"LAYOUT NAME\" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]\n"
+    "       qmktool pdf FILE.QMK OUT.PDF [--labels LIST] [--copies N] [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
+    "       qmktool print FILE.QMK [--printer NAME] [--labels LIST] [--copies N]\n"
+    "                     [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
     "       qmktool --help\n";
 
-struct UsageError {};
+const char kHelp[] =
+    "\n"
+    "  layouts   each layout of the catalogue (default: QMKML.LLO beside qmktool)\n"
+    "  show      a page's layout and every label's text\n"
+    "  new       a new page on a catalogue layout, with --text N=TEXT for label N\n"
+    "  pdf       what Print would put on paper, written to a PDF: the layout's paper size,\n"
+    "            fonts embedded once, one page per copy\n"
+    "  print     the same on a printer through the print system (default: the default printer);\n"
+    "            the printer's paper is not changed, a different paper size is reported\n"
+    "\n"
+    "  --labels LIST   labels to print, numbered 1.. row by row as on the page: 1,5-7,30\n"
+    "                  (default: all); empty labels print nothing\n"
+    "  --copies N      pages, each with the same labels (default 1)\n"
+    "  --nudge T,L,V,H the four print offsets in thousandths of an inch: top margin, left\n"
+    "                  margin, vertical spacing, horizontal spacing (default: the [Printer]\n"
+    "                  section of the program's QMKML.ini, as the program would print)\n"
+    "\n"
+    "Exit status: 0 done, 1 failure (message on standard error), 2 wrong command line.\n";
+
+struct UsageError {
+    QString message;  // said before the usage, when there is more to say than the usage
+};
 
 // A subcommand's own options and arguments ("qmktool new ... --text 1=x"); anything it does not
 // know is a wrong command line.
@@ -142,14 +183,136 @@ int newDocument(const QStringList &args) {
     return 0;
 }
 
+// "1,5-7,30" against a page of `count` labels.
+LabelCheckedFlags parseLabels(const QString &list, int count) {
+    LabelCheckedFlags flags{};
+    for (const QString &item : list.split(QLatin1Char(','))) {
+        const QStringList ends = item.trimmed().split(QLatin1Char('-'));
+        bool okFirst = false;
+        bool okLast = false;
+        const int first = ends.value(0).trimmed().toInt(&okFirst);
+        const int last = ends.size() == 2 ? ends[1].trimmed().toInt(&okLast) : first;
+        if (ends.size() > 2 || !okFirst || (ends.size() == 2 && !okLast) || last < first)
+            throw UsageError{
+                QStringLiteral("--labels wants label numbers and ranges such as 1,5-7,30, not \"%1\"")
+                    .arg(list)};
+        if (first < 1 || last > count)
+            throw UsageError{QStringLiteral("label %1 is not on the page, which has labels 1 to %2")
+                                 .arg(first < 1 ? first : last)
+                                 .arg(count)};
+        for (int n = first; n <= last; ++n)
+            flags[std::size_t(n - 1)] = true;
+    }
+    return flags;
+}
+
+// The options pdf and print share, and the document they ask for with its selection and print
+// offsets set as the print command would set them.
+struct PrintRequest {
+    QStringList positional;
+    QString printer;
+    int copies = 1;
+};
+
+PrintRequest preparePage(PageModel &page, const QStringList &args, bool toPrinter) {
+    QCommandLineParser parser;
+    const QCommandLineOption labels(QStringLiteral("labels"), QStringLiteral("Labels to print"),
+                                    QStringLiteral("LIST"));
+    const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("Copies"), QStringLiteral("N"),
+                                    QStringLiteral("1"));
+    const QCommandLineOption nudge(QStringLiteral("nudge"), QStringLiteral("Print offsets"),
+                                   QStringLiteral("TOP,LEFT,VSPACE,HSPACE"));
+    const QCommandLineOption printer(QStringLiteral("printer"), QStringLiteral("Printer"),
+                                     QStringLiteral("NAME"));
+    parser.addOptions({labels, copies, nudge});
+    if (toPrinter)
+        parser.addOption(printer);
+    parseSubcommand(parser, args);
+    PrintRequest request;
+    request.positional = parser.positionalArguments();
+    if (request.positional.size() != (toPrinter ? 1 : 2))
+        throw UsageError();
+    bool ok = false;
+    request.copies = parser.value(copies).toInt(&ok);
+    if (!ok || request.copies < 1)
+        throw UsageError{QStringLiteral("--copies wants a whole number of at least 1, not \"%1\"")
+                             .arg(parser.value(copies))};
+    PrintOffsets offsets;
+    if (parser.isSet(nudge)) {
+        const QStringList parts = parser.value(nudge).split(QLatin1Char(','));
+        std::int32_t values[4] = {};
+        ok = parts.size() == 4;
+        for (int k = 0; ok && k < 4; ++k)
+            values[k] = parts[k].trimmed().toInt(&ok);
+        if (!ok)
+            throw UsageError{
+                QStringLiteral("--nudge wants four whole numbers TOP,LEFT,VSPACE,HSPACE, not \"%1\"")
+                    .arg(parser.value(nudge))};
+        offsets = PrintOffsets{values[0], values[1], values[2], values[3]};
+    } else {
+        // As the program would print: the offsets of the program's preferences file.
+        offsets = loadPrintOffsets(IniFileName());
+    }
+    if (toPrinter)
+        request.printer = parser.value(printer);
+
+    page.LoadFromFile(request.positional[0]);
+    if (parser.isSet(labels))
+        page.PrintSelection = parseLabels(parser.value(labels), page.LabelsPerPage());
+    else
+        page.PrintSelection.fill(true);
+    page.JobOffsets = offsets;
+    return request;
+}
+
+int writePdf(const QStringList &args) {
+    PageModel page;
+    const PrintRequest request = preparePage(page, args, false);
+    PageRenderer renderer;
+    exportPdf(request.positional[1], renderer, page, request.copies);
+    return 0;
+}
+
+int printPage(const QStringList &args) {
+    PageModel page;
+    const PrintRequest request = preparePage(page, args, true);
+    QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qmktool_print")));
+    const auto print = reinterpret_cast<QmkToolPrintFunction>(module.resolve(kQmkToolPrintSymbol));
+    if (!print)
+        throw PrintError(QStringLiteral("The print module cannot be loaded: %1").arg(module.errorString()));
+    QString warning;
+    QString error;
+    const bool printed = print(page, request.printer, request.copies, warning, error);
+    if (!warning.isEmpty())
+        QTextStream(stderr) << "qmktool: " << warning << '\n';
+    if (!printed)
+        throw PrintError(error);
+    return 0;
+}
+
+// Qt notes on standard error that a headless session has no runtime folder, which is normal
+// here and no concern of the tool's user; everything else Qt says passes.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    QTextStream(stderr) << qFormatLogMessage(type, context, message) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Painting text needs fonts, which need a GUI application; a headless platform keeps the
+    // tool off any display and its start-up short.
+    const bool paints = argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "print") == 0);
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
+    const std::unique_ptr<QCoreApplication> app = paints ? std::make_unique<QGuiApplication>(argc, argv)
+                                                         : std::make_unique<QCoreApplication>(argc, argv);
     // The first word names the command; the rest belongs to the command's own parser.
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        QTextStream(stdout) << kUsage;
+        QTextStream(stdout) << kUsage << kHelp;
         return 0;
     }
     try {
@@ -163,15 +326,26 @@ int main(int argc, char **argv) {
             status = showDocument(args);
         else if (command == QLatin1String("new"))
             status = newDocument(args);
+        else if (command == QLatin1String("pdf"))
+            status = writePdf(args);
+        else if (command == QLatin1String("print"))
+            status = printPage(args);
         else
             throw UsageError();
         out().flush();
         return status;
-    } catch (const UsageError &) {
+    } catch (const UsageError &error) {
         out().flush();
-        QTextStream(stderr) << kUsage;
+        QTextStream err(stderr);
+        if (!error.message.isEmpty())
+            err << "qmktool: " << error.message << '\n';
+        err << kUsage;
         return 2;
     } catch (const FilerError &error) {
+        out().flush();
+        QTextStream(stderr) << "qmktool: " << error.message() << '\n';
+        return 1;
+    } catch (const PrintError &error) {
         out().flush();
         QTextStream(stderr) << "qmktool: " << error.message() << '\n';
         return 1;

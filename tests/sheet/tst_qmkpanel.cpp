@@ -133,6 +133,8 @@ class TestPagePanel : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setScreenPixelsPerInchForTesting(kPpi); }
+    void slowPageFillsInOverFollowingPaints();
+    void labelUnderTheEditorIsLeftAlone();
     void cleanupTestCase() { setScreenPixelsPerInchForTesting(0); }
 
     void clickFindsTheLabelUnderThePointer_data();
@@ -529,6 +531,52 @@ void TestPagePanel::paintedPanelMatchesThePageImage() {
     panel->update(QRect(700, 1000, 10, 10));
     const QRect label1 = panel->cellRects(1).rFree.translated(1, 1);
     QTRY_VERIFY(spy.painted().contains(label1));
+}
+
+// A paint that runs out of time shows what it has; the labels left over follow by themselves in
+// the next paints, in number order, until the page is what a paint without a limit gives.
+void TestPagePanel::slowPageFillsInOverFollowingPaints() {
+    auto panel = makePanel({thirtyUp()}, "Thirty");
+    for (int n = 1; n <= 30; ++n)
+        setText(*panel, n, QStringLiteral("Label %1").arg(n));
+    panel->setPaintBudgetForTesting(1);  // every paint runs out after its first label
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->labelsPendingForTesting(), 10000);
+    settle();
+    const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(panel->labelRendersForTesting(), 30);  // each label once: nothing painted twice
+
+    auto whole = makePanel({thirtyUp()}, "Thirty");
+    for (int n = 1; n <= 30; ++n)
+        setText(*whole, n, QStringLiteral("Label %1").arg(n));
+    const QImage page = whole->renderedPage();
+    const QRect client(1, 1, shot.width() - 2, shot.height() - 2);
+    QCOMPARE(shot.copy(client), page.copy(0, 0, client.width(), client.height()));
+}
+
+// While the editor covers a label its text changes with every keystroke and nobody sees it: it is
+// not laid out or painted then, and it is brought up to date when the editor leaves.
+void TestPagePanel::labelUnderTheEditorIsLeftAlone() {
+    auto panel = makePanel({thirtyUp()}, "Thirty");
+    setText(*panel, 2, QStringLiteral("Before"));
+    panel->renderedPage();
+    const int layouts = panel->textLayoutsForTesting();
+    panel->setLabelUnderEditor(2);
+    for (const char *typed : {"A", "Ad", "Ada"}) {
+        setText(*panel, 2, QString::fromLatin1(typed));
+        panel->renderedPage();
+    }
+    QCOMPARE(panel->textLayoutsForTesting(), layouts);
+    const QImage covered = panel->renderedPage().copy();
+
+    panel->setLabelUnderEditor(0);
+    const QImage uncovered = panel->renderedPage().copy();
+    QCOMPARE(panel->textLayoutsForTesting(), layouts + 1);
+    QVERIFY(covered != uncovered);
+    auto fresh = makePanel({thirtyUp()}, "Thirty");
+    setText(*fresh, 2, QStringLiteral("Ada"));
+    QCOMPARE(uncovered, fresh->renderedPage());
 }
 
 QTEST_MAIN(TestPagePanel)

@@ -1,0 +1,105 @@
+// TMainForm: the print commands of the File menu: Print Page (and the print button), Print
+// Setup and Export as PDF.
+#include "app/Main.h"
+
+#include "platform/Identity.h"
+#include "platform/PrintOffsets.h"
+#include "platform/Services.h"
+#include "print/CurrentPrinter.h"
+#include "print/PrintSelection.h"
+#include "print/PrinterAvailability.h"
+#include "print/PrinterJob.h"
+#include "sheet/PagePrinting.h"
+#include "sheet/QMKpanel.h"
+
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+namespace {
+
+// Ends the busy cursor when the command leaves, however it leaves.
+struct BusyCursor {
+    BusyCursor() { BusyCursorOn(); }
+    ~BusyCursor() { BusyCursorOff(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+}  // namespace
+
+std::optional<int> TMainForm::choosePrintSelection() {
+    const PrintSelectionRunner &runner = printSelectionRunner();
+    if (!runner)
+        return std::nullopt;
+    PrintSelectionRequest request;
+    request.page = &QuillmarkPanel->page();
+    request.printer = &CurrentPrinter();
+    request.offsets = GlobalPrintOffsets;
+    request.parent = this;
+    const PrintSelectionAnswer answer = runner(request);
+    if (answer.ModalResult != kPrintSelectionResultPrint)
+        return std::nullopt;
+    // The selection is taken on Print whatever the copy count; any other result keeps the old.
+    QuillmarkPanel->page().PrintSelection = answer.LabelChecked;
+    return answer.Copies;
+}
+
+void TMainForm::copyPrintOffsetsToPage() {
+    QuillmarkPanel->page().JobOffsets = GlobalPrintOffsets;
+}
+
+void TMainForm::mnuPrintPageClick() {
+    PrinterAvailable = CheckPrinterAvailable();
+    const std::optional<int> copies = choosePrintSelection();
+    UpdateControlStates();
+    if (!copies || *copies < 1)
+        return;
+    // Printing never changes the paper; a mismatch is the user's to judge before a sheet of
+    // labels goes through the printer.
+    QPrinter &printer = CurrentPrinter();
+    const QString mismatch =
+        paperMismatchQuestion(QuillmarkPanel->page().CurrentLayout(), printer.pageLayout());
+    if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
+        return;
+    try {
+        const BusyCursor busy;
+        copyPrintOffsetsToPage();
+        printOnPrinter(printer, QuillmarkPanel->renderer(), QuillmarkPanel->page(), *copies);
+    } catch (const std::exception &error) {
+        // The job has been ended and the cursor restored; the error is reported with its text.
+        reportError(error);
+    }
+}
+
+void TMainForm::mnuPrintSetupClick() {
+    QPageSetupDialog dialog(&CurrentPrinter(), this);
+    dialog.exec();
+    PrinterAvailable = CheckPrinterAvailable();
+    UpdateControlStates();
+}
+
+void TMainForm::mnuExportPdfClick() {
+    const std::optional<int> copies = choosePrintSelection();
+    if (!copies || *copies < 1)
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export as PDF");
+    request.filter = QStringLiteral("PDF Document|*.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.promptOverwrite = true;
+    const QFileInfo document(CurrentFileName);
+    request.initialFolder = CurrentFileName.isEmpty() ? ProgramFolder() : document.absolutePath();
+    request.fileName = (CurrentFileName.isEmpty() ? QStringLiteral("Labels") : document.completeBaseName()) +
+                       QStringLiteral(".pdf");
+    const QString path = userInteraction().saveFileName(request);
+    if (path.isEmpty())
+        return;
+    try {
+        const BusyCursor busy;
+        copyPrintOffsetsToPage();
+        exportPdf(path, QuillmarkPanel->renderer(), QuillmarkPanel->page(), *copies);
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}

@@ -1,0 +1,59 @@
+#include "sheet/PrintGeometry.h"
+
+#include <algorithm>
+
+namespace PrintGeometry {
+namespace {
+
+int clampCoordinate(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, -kCoordinateLimit, kCoordinateLimit));
+}
+
+}  // namespace
+
+// Layout fields and offsets are 32-bit and resolutions small, so every product fits in 64 bits;
+// C++ integer division truncates toward zero, as the conversion requires.
+int T(std::int64_t thou, int dpi) {
+    return clampCoordinate(thou * dpi / 1000);
+}
+
+std::vector<PrintRect> DeterminePrintRectangles(const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
+                                                int dpiX, int dpiY, QPoint physicalOffset, int maxLabels) {
+    const std::int64_t count = std::min<std::int64_t>(layout.labelCount(), std::max(maxLabels, 0));
+    std::vector<PrintRect> rects;
+    if (count <= 0)
+        return rects;
+    rects.reserve(std::size_t(count));
+
+    const std::int64_t columnStep = T(std::int64_t(layout.HorizontalPitch) + offsets.HorizontalSpacing, dpiX);
+    const std::int64_t rowStep = T(std::int64_t(layout.VerticalPitch) + offsets.VerticalSpacing, dpiY);
+    const std::int64_t firstLeft = T(std::int64_t(layout.LeftMargin) + offsets.LeftMarginNudge, dpiX);
+    const std::int64_t firstTop = T(std::int64_t(layout.TopMargin) + offsets.TopMarginNudge, dpiY);
+    const int gapX = T(layout.HorizontalGutter, dpiX);
+    const int gapY = T(layout.VerticalGutter, dpiY);
+    // With one column (or row) the half is 0, so the single column gets the gutter.
+    const int halfAcross = layout.NumberAcross / 2;
+    const int halfDown = layout.NumberDown / 2;
+    const int freeLeft = T(layout.FreeLeft, dpiX);
+    const int freeTop = T(layout.FreeTop, dpiY);
+    const int freeRight = T(layout.FreeRight, dpiX);
+    const int freeBottom = T(layout.FreeBottom, dpiY);
+    const int tenth = dpiY / 10;
+
+    for (int r = 0; r < layout.NumberDown && std::int64_t(rects.size()) < count; ++r) {
+        for (int c = 0; c < layout.NumberAcross && std::int64_t(rects.size()) < count; ++c) {
+            std::int64_t x = c * columnStep + firstLeft - physicalOffset.x();
+            if (c + 1 > halfAcross && gapX > 0)
+                x += gapX;
+            std::int64_t y = r * rowStep + firstTop - physicalOffset.y();
+            if (r + 1 > halfDown && gapY > 0)
+                y += gapY;
+            rects.push_back(PrintRect{clampCoordinate(x + freeLeft), clampCoordinate(y + freeTop),
+                                      clampCoordinate(x + freeRight),
+                                      clampCoordinate(y + freeBottom + std::int64_t(tenth))});
+        }
+    }
+    return rects;
+}
+
+}  // namespace PrintGeometry

@@ -1,0 +1,14 @@
+#pragma once
+// The entry of the qmktool_print module, which holds what printing needs of the print system,
+// so that the tool's other commands never load it.
+
+#include <QString>
+
+class PageModel;
+
+// Prints page (its selection and print offsets as set) on the named printer, or on the system's
+// default printer when name is empty, as one job of `copies` pages. False with error set when
+// nothing could be printed; warning is set when the printer's paper differs from the layout's.
+using QmkToolPrintFunction = bool (*)(const PageModel &page, const QString &printerName, int copies,
+                                      QString &warning, QString &error);
+inline constexpr char kQmkToolPrintSymbol[] = "qmktool_print_page";
