@@ -208,5 +208,5 @@ private:
     bool m_windowPainted = false;
     bool m_activatedOnce = false;
     bool m_startupOver = false;
-    QString m_startupDocument;                  // from the command line, for the first activation
+    QString m_startupDocument;  // from the command line, for the first activation
 };

@@ -11,6 +11,8 @@
 #include "platform/ProfileFile.h"
 #include "platform/Services.h"
 #include "platform/StartupWork.h"
+#include "print/Prelpr.h"
+#include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/QMKpanel.h"
@@ -62,6 +64,21 @@ void TMainForm::FormCreate() {
     setWindowIcon(QApplication::windowIcon());
     CurrentFileName.clear();
     ChangeTrackingOn = false;
+    // Print and Export as PDF ask the print selection dialog which labels, and how many copies.
+    // A runner put in place before the window (a test's script) stays.
+    if (!printSelectionRunner())
+        setPrintSelectionRunner([](const PrintSelectionRequest &request) {
+            PrintSelectionAnswer answer;
+            if (const std::optional<PrintChoice> choice =
+                    chooseLabelsToPrint(request.parent, *request.page)) {
+                answer.ModalResult = kPrintSelectionResultPrint;
+                std::copy_n(choice->LabelChecked.begin(),
+                            std::min(choice->LabelChecked.size(), answer.LabelChecked.size()),
+                            answer.LabelChecked.begin());
+                answer.Copies = choice->Copies;
+            }
+            return answer;
+        });
     QuillmarkPanel->hide();
     QuillmarkPanel->move(5, 5);
     SelectedLabel = 0;

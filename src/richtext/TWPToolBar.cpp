@@ -43,7 +43,6 @@ QIcon picture(
     return QIcon(pixmap);
 }
 
-
 // Four lines of text, ragged on one side or both: the usual picture of an alignment.
 QIcon alignmentIcon(Qt::Alignment alignment) {
     return picture([alignment](QPainter &, const auto &stroke) {
@@ -225,12 +224,16 @@ struct ThemeIcon {
     TWPToolBar::Command command;
     const char *name;  // freedesktop icon name
 };
-constexpr ThemeIcon kThemeIcons[] = {
-    {TWPToolBar::Bold, "format-text-bold"},           {TWPToolBar::Italic, "format-text-italic"},
-    {TWPToolBar::Underline, "format-text-underline"}, {TWPToolBar::AlignLeft, "format-justify-left"},
-    {TWPToolBar::AlignRight, "format-justify-right"}, {TWPToolBar::AlignCenter, "format-justify-center"},
-    {TWPToolBar::Copy, "edit-copy"},                  {TWPToolBar::Cut, "edit-cut"},
-    {TWPToolBar::Paste, "edit-paste"},                {TWPToolBar::SelectAll, "edit-select-all"}};
+constexpr ThemeIcon kThemeIcons[] = {{TWPToolBar::Bold, "format-text-bold"},
+                                     {TWPToolBar::Italic, "format-text-italic"},
+                                     {TWPToolBar::Underline, "format-text-underline"},
+                                     {TWPToolBar::AlignLeft, "format-justify-left"},
+                                     {TWPToolBar::AlignRight, "format-justify-right"},
+                                     {TWPToolBar::AlignCenter, "format-justify-center"},
+                                     {TWPToolBar::Copy, "edit-copy"},
+                                     {TWPToolBar::Cut, "edit-cut"},
+                                     {TWPToolBar::Paste, "edit-paste"},
+                                     {TWPToolBar::SelectAll, "edit-select-all"}};
 
 void showValue(QComboBox *box, int index, const QString &text) {
     box->setPlaceholderText(index < 0 ? text : QString());
@@ -304,12 +307,9 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
         {Bold, "Bold Font", QStringLiteral("B"), {}, true},
         {Italic, "Italic Font", QStringLiteral("I"), {}, true},
         {Underline, "Underlined Font", QStringLiteral("U"), {}, true},
-        {AlignLeft, "Left Justify Text", QStringLiteral("Left"),
-         alignmentIcon(Qt::AlignLeft), true},
-        {AlignRight, "Right Justify Text", QStringLiteral("Right"),
-         alignmentIcon(Qt::AlignRight), true},
-        {AlignCenter, "Center Text ", QStringLiteral("Center"),
-         alignmentIcon(Qt::AlignHCenter), true},
+        {AlignLeft, "Left Justify Text", QStringLiteral("Left"), alignmentIcon(Qt::AlignLeft), true},
+        {AlignRight, "Right Justify Text", QStringLiteral("Right"), alignmentIcon(Qt::AlignRight), true},
+        {AlignCenter, "Center Text ", QStringLiteral("Center"), alignmentIcon(Qt::AlignHCenter), true},
         {Copy, "Copy Text", QStringLiteral("Copy"), copyIcon(), false},
         {Cut, "Cut Text", QStringLiteral("Cut"), cutIcon(), false},
         {Paste, "Paste Text", QStringLiteral("Paste"), pasteIcon(), false},

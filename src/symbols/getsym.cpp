@@ -1,8 +1,8 @@
 #include "symbols/getsym.h"
 
 #include "platform/Identity.h"
-#include "platform/Services.h"
 #include "platform/RptSpeedButton.h"
+#include "platform/Services.h"
 #include "platform/SymbolFonts.h"
 #include "richtext/TWPRichText.h"
 

@@ -30,8 +30,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLibrary>
 #include <QTextStream>
 #include <memory>

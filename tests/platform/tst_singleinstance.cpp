@@ -21,9 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
-#include <thread>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT

@@ -4,8 +4,8 @@
 
 #include "ManualClock.h"
 #include "platform/Identity.h"
-#include "platform/Services.h"
 #include "platform/RptSpeedButton.h"
+#include "platform/Services.h"
 #include "platform/SymbolFonts.h"
 #include "richtext/Rtf.h"
 #include "richtext/TWPRichText.h"
