@@ -28,7 +28,7 @@ std::function<std::unique_ptr<RepeatTimer>()> &testFactory() {
 
 }  // namespace
 
-std::unique_ptr<RepeatTimer> MakeRepeatTimer() {
+std::unique_ptr<RepeatTimer> makeRepeatTimer() {
     if (testFactory())
         return testFactory()();
     return std::make_unique<EventLoopTimer>();

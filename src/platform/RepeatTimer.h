@@ -1,6 +1,7 @@
 #pragma once
-// The time source of auto-repeating buttons, read in this one place so tests can step through
-// the pauses instead of waiting for them.
+// The timers of auto-repeating buttons, made in this one place so tests can step through the
+// pauses instead of waiting for them. Clock.h answers "what time is it"; a pause that must end
+// in a click needs a timer that fires, which a clock alone cannot give.
 
 #include <functional>
 #include <memory>
@@ -16,8 +17,8 @@ public:
 };
 
 // A timer on the user-interface thread's event loop, or the test's timer when one is set.
-std::unique_ptr<RepeatTimer> MakeRepeatTimer();
+std::unique_ptr<RepeatTimer> makeRepeatTimer();
 
-// Tests: every later MakeRepeatTimer() comes from this factory; an empty one restores the
+// Tests: every later makeRepeatTimer() comes from this factory; an empty one restores the
 // real timers.
 void setRepeatTimerFactoryForTesting(std::function<std::unique_ptr<RepeatTimer>()> factory);

@@ -10,7 +10,7 @@ TPSpeedButton::TPSpeedButton(QWidget *parent) : QToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
-TRptSpeedButton::TRptSpeedButton(QWidget *parent) : TPSpeedButton(parent), m_timer(MakeRepeatTimer()) {
+TRptSpeedButton::TRptSpeedButton(QWidget *parent) : TPSpeedButton(parent), m_timer(makeRepeatTimer()) {
     m_timer->onTimeout = [this] { repeatTick(); };
     // Qt's own auto-repeat stays off: its clock cannot be stepped by a test, and it does not
     // click once more on release after repeating.
