@@ -31,14 +31,14 @@ void BM_FirstPicker(benchmark::State &state) {
 // Later runs scan the fonts again each time, to see the figure beyond one sample.
 void BM_PickerWithFreshScan(benchmark::State &state) {
     for (auto _ : state) {
-        TGetSymbol picker(ScanSymbolFontFamilies(), nullptr);
+        TGetSymbol picker(scanSymbolFontFamilies(), nullptr);
         createAndShow(picker);
     }
 }
 
 void BM_FontScan(benchmark::State &state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScanSymbolFontFamilies());
+        benchmark::DoNotOptimize(scanSymbolFontFamilies());
 }
 
 }  // namespace

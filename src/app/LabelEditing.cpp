@@ -248,7 +248,7 @@ void TMainForm::GetSymbolbuttonClick() {
     }
     const int result = SymbolPicker->exec();
     if (result == TGetSymbol::mrOk)
-        InsertSymbol(SymbolPicker->CopiedSymbol());
+        InsertSymbol(SymbolPicker->copiedSymbol());
     if (EditorOpen)
         WPRichText1->setFocus(Qt::OtherFocusReason);
 }

@@ -71,7 +71,7 @@ Scan scanInstalledFonts() {
             QFile fontFile(QString::fromUtf8(reinterpret_cast<const char *>(file)));
             // The low 16 bits of the index number the face in a collection; the high bits
             // name an instance of a variable font, which shares the face's character map.
-            if (fontFile.open(QIODevice::ReadOnly) && HasMicrosoftSymbolCmap(fontFile, index & 0xffff))
+            if (fontFile.open(QIODevice::ReadOnly) && hasMicrosoftSymbolCmap(fontFile, index & 0xffff))
                 found.insert(family);
         }
         FcFontSetDestroy(fonts);
@@ -97,7 +97,7 @@ const Scan &installedScan() {
 
 }  // namespace
 
-bool HasMicrosoftSymbolCmap(QIODevice &file, int faceIndex) {
+bool hasMicrosoftSymbolCmap(QIODevice &file, int faceIndex) {
     quint32 version = 0;
     if (!readU32(file, 0, version))
         return false;
@@ -142,14 +142,14 @@ bool HasMicrosoftSymbolCmap(QIODevice &file, int faceIndex) {
     return false;
 }
 
-QStringList ScanSymbolFontFamilies() {
+QStringList scanSymbolFontFamilies() {
     return scanInstalledFonts().families;
 }
 
-QStringList SymbolFontFamilies() {
+QStringList symbolFontFamilies() {
     return installedScan().families;
 }
 
-bool IsSymbolFontFamily(const QString &family) {
+bool isSymbolFontFamily(const QString &family) {
     return installedScan().lowered.contains(family.toLower());
 }

@@ -11,13 +11,13 @@
 // True when the sfnt font in file (TrueType, OpenType or a face of a collection) has a
 // Microsoft Symbol character map. Reads only the table directory and the cmap header; a file
 // that is not an sfnt, is cut short or is malformed is simply not a symbol font.
-bool HasMicrosoftSymbolCmap(QIODevice &file, int faceIndex = 0);
+bool hasMicrosoftSymbolCmap(QIODevice &file, int faceIndex = 0);
 
 // The families of the installed symbol fonts, sorted case-insensitively, as Qt's font
 // database names them. The fonts are scanned once per run, on first use: fonts installed
 // while the program runs show after a restart.
-QStringList SymbolFontFamilies();
+QStringList symbolFontFamilies();
 // Reads the installed fonts' character maps now, every call: for measuring the scan.
-QStringList ScanSymbolFontFamilies();
+QStringList scanSymbolFontFamilies();
 // Whether a family is one of those.
-bool IsSymbolFontFamily(const QString &family);
+bool isSymbolFontFamily(const QString &family);

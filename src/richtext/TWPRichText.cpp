@@ -56,7 +56,7 @@ QChar typedCharacter(const QKeyEvent *event) {
 }
 
 int charsetOfFamily(const QString &family) {
-    return IsSymbolFontFamily(family) ? 2 : 0;
+    return isSymbolFontFamily(family) ? 2 : 0;
 }
 
 const std::array<QColor, TWPRichText::kColorTableSize> &basicColors() {

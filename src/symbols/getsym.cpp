@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr int kClientWidth = 491;
-constexpr int kClientHeight = 284;
-constexpr int kTopPanelHeight = 37;
-constexpr int kBottomPanelHeight = 43;
-constexpr int kBorder = 5;
-constexpr int kEntries = TGetSymbol::LastCode - TGetSymbol::FirstCode + 1;
+constexpr int kClientWidthPx = 491;
+constexpr int kClientHeightPx = 284;
+constexpr int kTopPanelHeightPx = 37;
+constexpr int kBottomPanelHeightPx = 43;
+constexpr int kBorderPx = 5;
+constexpr int kEntries = TGetSymbol::kLastCode - TGetSymbol::kFirstCode + 1;
 
 // The speed buttons' pictures: a letter A, smaller or larger, with a minus, a plus or an
 // equals sign beside it.
@@ -78,14 +78,14 @@ QToolButton *flatButton(QWidget *parent, const QString &caption, const QString &
 
 }  // namespace
 
-TGetSymbol::TGetSymbol(QWidget *parent) : TGetSymbol(SymbolFontFamilies(), parent) {}
+TGetSymbol::TGetSymbol(QWidget *parent) : TGetSymbol(symbolFontFamilies(), parent) {}
 
 TGetSymbol::TGetSymbol(const QStringList &symbolFonts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Symbol Selector"));
     setWindowIcon(pickerIcon());
     setFont(QFont(QStringLiteral("Arial"), 8));
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kClientWidthPx, kClientHeightPx);
     showHelpTopic = [](int context) { ShowHelpTopic(context); };
     createControls();
     buildFontList(symbolFonts);
@@ -95,7 +95,7 @@ TGetSymbol::~TGetSymbol() = default;
 
 void TGetSymbol::createControls() {
     auto *topPanel = new QWidget(this);
-    topPanel->setGeometry(0, 0, kClientWidth, kTopPanelHeight);
+    topPanel->setGeometry(0, 0, kClientWidthPx, kTopPanelHeightPx);
 
     Label1 = new QLabel(QStringLiteral("&Font"), topPanel);
     Label1->move(5, 7 + 3);
@@ -134,7 +134,7 @@ void TGetSymbol::createControls() {
     Keystroke = new QLabel(QStringLiteral("Keystroke"), topPanel);
     Keystroke->setObjectName(QStringLiteral("Keystroke"));
     Keystroke->setTextFormat(Qt::PlainText);  // "Keystroke: <" shows the key, not markup
-    Keystroke->setGeometry(354, 6, kClientWidth - 354 - kBorder, 25);
+    Keystroke->setGeometry(354, 6, kClientWidthPx - 354 - kBorderPx, 25);
     Keystroke->setToolTip(QStringLiteral("This is the keystroke for the current character"));
 
     // Composes the symbol that "Ok" copies; never shown.
@@ -146,8 +146,8 @@ void TGetSymbol::createControls() {
 
     SymbolList = new QListWidget(this);
     SymbolList->setObjectName(QStringLiteral("SymbolList"));
-    SymbolList->setGeometry(kBorder, kTopPanelHeight + kBorder, kClientWidth - 2 * kBorder,
-                            kClientHeight - kTopPanelHeight - kBottomPanelHeight - 2 * kBorder);
+    SymbolList->setGeometry(kBorderPx, kTopPanelHeightPx + kBorderPx, kClientWidthPx - 2 * kBorderPx,
+                            kClientHeightPx - kTopPanelHeightPx - kBottomPanelHeightPx - 2 * kBorderPx);
     SymbolList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Columns of a list box: entries run down the first column, then on in the next, and the
     // list scrolls sideways.
@@ -157,18 +157,18 @@ void TGetSymbol::createControls() {
     SymbolList->setUniformItemSizes(true);
     SymbolList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SymbolList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int code = FirstCode; code <= LastCode; ++code) {
+    for (int code = kFirstCode; code <= kLastCode; ++code) {
         auto *item = new QListWidgetItem(SymbolList);
         item->setTextAlignment(Qt::AlignCenter);
-        item->setData(Qt::AccessibleTextRole, KeystrokeText(code));
+        item->setData(Qt::AccessibleTextRole, keystrokeText(code));
     }
     QFont listFont(QStringLiteral("Wingdings"));
-    listFont.setPointSize(InitialSize);
+    listFont.setPointSize(kInitialSizePt);
     listFont.setStyleStrategy(QFont::NoFontMerging);
     SymbolList->setFont(listFont);
 
     auto *bottomPanel = new QWidget(this);
-    bottomPanel->setGeometry(0, kClientHeight - kBottomPanelHeight, kClientWidth, kBottomPanelHeight);
+    bottomPanel->setGeometry(0, kClientHeightPx - kBottomPanelHeightPx, kClientWidthPx, kBottomPanelHeightPx);
     CopyCharButton = flatButton(bottomPanel, QStringLiteral("Ok"),
                                 QStringLiteral("Copy the selected symbol to the label"), 10);
     CopyCharButton->setObjectName(QStringLiteral("CopyCharButton"));
@@ -206,7 +206,7 @@ void TGetSymbol::buildFontList(const QStringList &symbolFonts) {
     listFont.setFamilies(QStringList{SymbolSets->currentText()});
     SymbolList->setFont(listFont);
     fillGrid();
-    applyColumns(InitialColumns);
+    applyColumns(kInitialColumns);
     const QSignalBlocker quietList(SymbolList);
     SymbolList->setCurrentRow(0);
 }
@@ -225,7 +225,7 @@ int TGetSymbol::exec() {
     return QDialog::exec();
 }
 
-int TGetSymbol::displaySize() const {
+int TGetSymbol::displaySizePt() const {
     return SymbolList->font().pointSize();
 }
 
@@ -234,7 +234,7 @@ int TGetSymbol::columns() const {
 }
 
 int TGetSymbol::selectedCode() const {
-    return qMax(0, SymbolList->currentRow()) + FirstCode;
+    return qMax(0, SymbolList->currentRow()) + kFirstCode;
 }
 
 QString TGetSymbol::symbolFontName() const {
@@ -242,10 +242,10 @@ QString TGetSymbol::symbolFontName() const {
 }
 
 bool TGetSymbol::hasGlyph(int code) const {
-    return m_glyphs.value(code - FirstCode, false);
+    return m_glyphs.value(code - kFirstCode, false);
 }
 
-QString TGetSymbol::KeystrokeText(int code) {
+QString TGetSymbol::keystrokeText(int code) {
     if (code == 32)
         return QStringLiteral("Keystroke: Spacebar");
     if (code >= 33 && code <= 126)
@@ -254,18 +254,18 @@ QString TGetSymbol::KeystrokeText(int code) {
     return QStringLiteral("Keystroke: Alt+0") + QString::number(code);
 }
 
-int TGetSymbol::ColumnsForSize(int points) {
-    if (points <= 10)
+int TGetSymbol::columnsForSize(int sizePt) {
+    if (sizePt <= 10)
         return 14;
-    if (points <= 20)
+    if (sizePt <= 20)
         return 10;
-    if (points <= 30)
+    if (sizePt <= 30)
         return 8;
-    if (points <= 40)
+    if (sizePt <= 40)
         return 6;
-    if (points <= 50)
+    if (sizePt <= 50)
         return 4;
-    if (points <= 60)
+    if (sizePt <= 60)
         return 3;
     return 2;
 }
@@ -277,7 +277,7 @@ void TGetSymbol::fillGrid() {
     const bool loaded = raw.isValid() && raw.familyName().compare(symbolFontName(), Qt::CaseInsensitive) == 0;
     m_glyphs.resize(kEntries);
     for (int i = 0; i < kEntries; ++i) {
-        const QChar c(char16_t(i + FirstCode));
+        const QChar c(char16_t(i + kFirstCode));
         m_glyphs[i] = loaded && raw.supportsCharacter(c);
         SymbolList->item(i)->setText(m_glyphs[i] ? QString(c) : QString());
     }
@@ -285,21 +285,21 @@ void TGetSymbol::fillGrid() {
 
 void TGetSymbol::applyColumns(int columns) {
     m_columns = columns;
-    const int height = QFontMetrics(SymbolList->font()).height() + 2;
-    const int width = qMax(1, SymbolList->viewport()->width() / m_columns);
-    SymbolList->setGridSize(QSize(width, height));
+    const int heightPx = QFontMetrics(SymbolList->font()).height() + 2;
+    const int widthPx = qMax(1, SymbolList->viewport()->width() / m_columns);
+    SymbolList->setGridSize(QSize(widthPx, heightPx));
     for (int i = 0; i < SymbolList->count(); ++i)
-        SymbolList->item(i)->setSizeHint(QSize(width, height));
+        SymbolList->item(i)->setSizeHint(QSize(widthPx, heightPx));
     SymbolList->scrollToItem(SymbolList->currentItem());
 }
 
-void TGetSymbol::SetColumns() {
-    applyColumns(ColumnsForSize(displaySize()));
+void TGetSymbol::setColumns() {
+    applyColumns(columnsForSize(displaySizePt()));
 }
 
-void TGetSymbol::setDisplaySize(int points) {
+void TGetSymbol::setDisplaySizePt(int sizePt) {
     QFont listFont = SymbolList->font();
-    listFont.setPointSize(points);
+    listFont.setPointSize(sizePt);
     SymbolList->setFont(listFont);
 }
 
@@ -315,7 +315,7 @@ void TGetSymbol::showEvent(QShowEvent *event) {
 void TGetSymbol::FormActivate() {
     // The viewport has its final width once shown; the grid keeps its column count.
     applyColumns(m_columns);
-    ComposeSymbol();
+    composeSymbol();
 }
 
 void TGetSymbol::SymbolSetsChange() {
@@ -324,11 +324,11 @@ void TGetSymbol::SymbolSetsChange() {
     SymbolList->setFont(listFont);
     fillGrid();
     applyColumns(m_columns);
-    ComposeSymbol();
+    composeSymbol();
 }
 
 void TGetSymbol::SymbolListClick() {
-    ComposeSymbol();
+    composeSymbol();
 }
 
 void TGetSymbol::SymbolListDblClick() {
@@ -336,28 +336,28 @@ void TGetSymbol::SymbolListDblClick() {
 }
 
 void TGetSymbol::RptSpeedButton1Click() {
-    if (displaySize() <= MinimumSize)
+    if (displaySizePt() <= kMinimumSizePt)
         return;
-    setDisplaySize(displaySize() - 1);
-    SetColumns();
-    ComposeSymbol();
+    setDisplaySizePt(displaySizePt() - 1);
+    setColumns();
+    composeSymbol();
 }
 
 void TGetSymbol::RptSpeedButton2Click() {
-    if (displaySize() >= MaximumSize)
+    if (displaySizePt() >= kMaximumSizePt)
         return;
-    setDisplaySize(displaySize() + 1);
-    SetColumns();
-    ComposeSymbol();
+    setDisplaySizePt(displaySizePt() + 1);
+    setColumns();
+    composeSymbol();
 }
 
 void TGetSymbol::PSpeedButton1Click() {
-    setDisplaySize(DefaultSize);
-    SetColumns();
-    ComposeSymbol();
+    setDisplaySizePt(kDefaultSizePt);
+    setColumns();
+    composeSymbol();
 }
 
-void TGetSymbol::ComposeSymbol() {
+void TGetSymbol::composeSymbol() {
     if (!hasSymbolFonts())
         return;
     WPRichText1->setReadOnly(false);
@@ -366,10 +366,10 @@ void TGetSymbol::ComposeSymbol() {
     TextAttributes attributes = WPRichText1->CurrentAttributes();
     attributes.fontNumber = WPRichText1->FontNumber(symbolFontName());
     attributes.colorNumber = 0;
-    attributes.size = displaySize();
+    attributes.size = displaySizePt();
     WPRichText1->setCurrentAttributes(attributes);
     const int code = selectedCode();
-    Keystroke->setText(KeystrokeText(code));
+    Keystroke->setText(keystrokeText(code));
     WPRichText1->InsertText(QString(QChar(char16_t(code))));
     WPRichText1->update();
     WPRichText1->setReadOnly(true);
@@ -377,7 +377,7 @@ void TGetSymbol::ComposeSymbol() {
 
 void TGetSymbol::CopyCharButtonClick() {
     // What is copied is what the picker shows now.
-    ComposeSymbol();
+    composeSymbol();
     WPRichText1->SelectAll();
     const bool copied = WPRichText1->CopyToClipboard();
     WPRichText1->setCaretPosition(0);
@@ -405,7 +405,7 @@ void TGetSymbol::reject() {
 
 void TGetSymbol::HelpbuttonClick() {
     if (showHelpTopic)
-        showHelpTopic(HelpContext);
+        showHelpTopic(kHelpContext);
 }
 
 void TGetSymbol::keyPressEvent(QKeyEvent *event) {

@@ -28,18 +28,18 @@ public:
     // Modal results.
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
-    static constexpr int HelpContext = 1004;
+    static constexpr int kHelpContext = 1004;
     // Display sizes of the grid, points.
-    static constexpr int MinimumSize = 6;
-    static constexpr int MaximumSize = 72;
-    static constexpr int DefaultSize = 20;
-    static constexpr int InitialSize = 12;
-    static constexpr int InitialColumns = 8;
-    // The grid holds these character codes; entry i is code i + FirstCode.
-    static constexpr int FirstCode = 32;
-    static constexpr int LastCode = 255;
+    static constexpr int kMinimumSizePt = 6;
+    static constexpr int kMaximumSizePt = 72;
+    static constexpr int kDefaultSizePt = 20;
+    static constexpr int kInitialSizePt = 12;
+    static constexpr int kInitialColumns = 8;
+    // The grid holds these character codes; entry i is code i + kFirstCode.
+    static constexpr int kFirstCode = 32;
+    static constexpr int kLastCode = 255;
 
-    // Builds the font list from the installed symbol fonts (SymbolFontFamilies).
+    // Builds the font list from the installed symbol fonts (symbolFontFamilies).
     explicit TGetSymbol(QWidget *parent = nullptr);
     // A picker over the given fonts, for tests and for any caller that already knows them.
     TGetSymbol(const QStringList &symbolFonts, QWidget *parent);
@@ -52,9 +52,9 @@ public:
 
     // The symbol "Ok" last copied: one character in its symbol font at the display size.
     // The main window inserts this rather than whatever the clipboard holds by then.
-    const RichText &CopiedSymbol() const { return m_copiedSymbol; }
+    const RichText &copiedSymbol() const { return m_copiedSymbol; }
 
-    int displaySize() const;  // points
+    int displaySizePt() const;  // points
     int columns() const;
     int selectedCode() const;  // 32..255
     QString symbolFontName() const;
@@ -62,9 +62,9 @@ public:
     bool hasGlyph(int code) const;
 
     // "Keystroke: Spacebar", "Keystroke: A", "Keystroke: Alt+0169".
-    static QString KeystrokeText(int code);
+    static QString keystrokeText(int code);
     // Grid columns for a display size, from the first size change on.
-    static int ColumnsForSize(int points);
+    static int columnsForSize(int sizePt);
 
     // Opens a help topic; ShowHelpTopic unless a test puts its own here.
     std::function<void(int context)> showHelpTopic;
@@ -102,14 +102,14 @@ protected:
 private:
     void createControls();
     void buildFontList(const QStringList &symbolFonts);
-    void setDisplaySize(int points);
-    void SetColumns();
+    void setDisplaySizePt(int sizePt);
+    void setColumns();
     void applyColumns(int columns);  // and lays the grid out for the list's font
-    void ComposeSymbol();
+    void composeSymbol();
     void fillGrid();
 
     QList<bool> m_glyphs;  // per entry: the chosen font draws it
-    int m_columns = InitialColumns;
+    int m_columns = kInitialColumns;
     bool m_shownBefore = false;
     RichText m_copiedSymbol;
 };

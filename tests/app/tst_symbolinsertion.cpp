@@ -32,11 +32,11 @@ void choose(TGetSymbol &picker, const QString &family, int code, int size) {
     picker.SymbolSets->setCurrentIndex(picker.SymbolSets->findText(family));
     QCOMPARE(picker.symbolFontName(), family);
     picker.PSpeedButton1->click();
-    while (picker.displaySize() < size)
+    while (picker.displaySizePt() < size)
         picker.RptSpeedButton2->click();
-    while (picker.displaySize() > size)
+    while (picker.displaySizePt() > size)
         picker.RptSpeedButton1->click();
-    picker.SymbolList->setCurrentRow(code - TGetSymbol::FirstCode);
+    picker.SymbolList->setCurrentRow(code - TGetSymbol::kFirstCode);
 }
 
 QList<TextRun> labelRuns(TMainForm &form, int n) {
@@ -82,7 +82,7 @@ void SymbolInsertionTest::symbolArrivesAndSurvivesSaveAndReopen() {
     QCOMPARE(runs[1], (TextRun{QString(QChar(183)), symbolFormat}));
     QCOMPARE(form.WPRichText1->CaretPosition(), 5);  // after the symbol
     const QMimeData *mime = QApplication::clipboard()->mimeData();
-    QCOMPARE(mime->data(QStringLiteral("Rich Text Format")), writeRtf(form.SymbolPicker->CopiedSymbol()));
+    QCOMPARE(mime->data(QStringLiteral("Rich Text Format")), writeRtf(form.SymbolPicker->copiedSymbol()));
     QCOMPARE(mime->text(), QString(QChar(183)));
 
     const QString path = app.folder + QStringLiteral("symbol.QMK");
@@ -133,7 +133,7 @@ void SymbolInsertionTest::secondOpeningShowsTheFirstChoices() {
     pickNext([&](TGetSymbol &picker) {
         font = picker.SymbolSets->currentText();
         code = picker.selectedCode();
-        size = picker.displaySize();
+        size = picker.displaySizePt();
         picker.OKButton->click();
     });
     form.GetSymbolbutton->click();

@@ -117,13 +117,13 @@ void TestSymbolFonts::readsTheCharacterMap() {
     QFETCH(bool, symbol);
     QBuffer buffer(&file);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(HasMicrosoftSymbolCmap(buffer, faceIndex), symbol);
+    QCOMPARE(hasMicrosoftSymbolCmap(buffer, faceIndex), symbol);
 }
 
 // The machine's fonts as the set-up leaves them: Wine's three symbol fonts, and none of the
 // text fonts or the Unicode symbol fonts (which map their pictures to Unicode codes).
 void TestSymbolFonts::installedSymbolFonts() {
-    const QStringList families = SymbolFontFamilies();
+    const QStringList families = symbolFontFamilies();
     for (const char *expected : {"Marlett", "Webdings", "Wingdings"})
         QVERIFY2(families.contains(QLatin1String(expected)),
                  qPrintable(QStringLiteral("%1 missing from %2: run scripts/setup.sh")
@@ -134,9 +134,9 @@ void TestSymbolFonts::installedSymbolFonts() {
     QStringList sorted = families;
     sorted.sort(Qt::CaseInsensitive);
     QCOMPARE(families, sorted);
-    QVERIFY(IsSymbolFontFamily(QStringLiteral("wingdings")));
-    QVERIFY(!IsSymbolFontFamily(QStringLiteral("DejaVu Sans")));
-    QVERIFY(!IsSymbolFontFamily(QStringLiteral("No Such Family")));
+    QVERIFY(isSymbolFontFamily(QStringLiteral("wingdings")));
+    QVERIFY(!isSymbolFontFamily(QStringLiteral("DejaVu Sans")));
+    QVERIFY(!isSymbolFontFamily(QStringLiteral("No Such Family")));
 }
 
 QTEST_GUILESS_MAIN(TestSymbolFonts)

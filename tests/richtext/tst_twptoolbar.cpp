@@ -277,7 +277,7 @@ void TestTWPToolBar::listsFormatTheSelection() {
 // with the symbol charset, which the RTF font table needs; a text face chosen after it takes
 // the mark away again, and so does a face of pictures at Unicode codes.
 void TestTWPToolBar::symbolFaceMarksItsCharset() {
-    const QStringList symbolFaces = SymbolFontFamilies();
+    const QStringList symbolFaces = symbolFontFamilies();
     QVERIFY2(symbolFaces.contains(QStringLiteral("Wingdings")), "run scripts/setup.sh");
     Fixture f(RichText::fromPlainText(QStringLiteral("ab")));
     f.editor->setSelection(0, 1);

@@ -3,6 +3,7 @@
 // help, auto-repeat, keeping the choices between showings, and a machine without symbol fonts.
 
 #include "ManualClock.h"
+#include "ScriptedInteraction.h"
 #include "platform/Identity.h"
 #include "platform/RptSpeedButton.h"
 #include "platform/Services.h"
@@ -26,24 +27,19 @@
 
 namespace {
 
-class RecordingInteraction : public UserInteraction {
-public:
-    QStringList messages;
-    int messageBox(const QString &text, const QString &, int) override {
-        messages << text;
-        return IDOK;
-    }
-    QString openFileName(const FileDialogRequest &) override { return {}; }
-    QString saveFileName(const FileDialogRequest &) override { return {}; }
-};
-
 struct Fixture {
-    RecordingInteraction interaction;
+    ScriptedInteraction interaction;
     Fixture() {
         SetApplicationIdentity();
         setUserInteraction(&interaction);
     }
     ~Fixture() { setUserInteraction(nullptr); }
+    QStringList messages() const {
+        QStringList texts;
+        for (const AskedBox &box : interaction.boxes)
+            texts << box.text;
+        return texts;
+    }
 };
 
 void chooseFont(TGetSymbol &picker, const QString &family) {
@@ -54,7 +50,7 @@ void chooseFont(TGetSymbol &picker, const QString &family) {
 }
 
 void chooseCode(TGetSymbol &picker, int code) {
-    picker.SymbolList->setCurrentRow(code - TGetSymbol::FirstCode);
+    picker.SymbolList->setCurrentRow(code - TGetSymbol::kFirstCode);
 }
 
 // Clicks a speed button as the mouse does: press and release over it.
@@ -75,7 +71,7 @@ int runPicker(TGetSymbol &picker, const std::function<void()> &action) {
 }
 
 QRect cellRect(const TGetSymbol &picker, int code) {
-    return picker.SymbolList->visualItemRect(picker.SymbolList->item(code - TGetSymbol::FirstCode));
+    return picker.SymbolList->visualItemRect(picker.SymbolList->item(code - TGetSymbol::kFirstCode));
 }
 
 // Dark pixels inside a cell of the grid as painted (the selection is moved away first).
@@ -134,7 +130,7 @@ void TestGetSymbol::keystrokeTexts() {
     chooseCode(picker, code);
     QCOMPARE(picker.selectedCode(), code);
     QCOMPARE(picker.Keystroke->text(), text);
-    QCOMPARE(TGetSymbol::KeystrokeText(code), text);
+    QCOMPARE(TGetSymbol::keystrokeText(code), text);
 }
 
 void TestGetSymbol::sizesAndColumns_data() {
@@ -167,7 +163,7 @@ void TestGetSymbol::sizesAndColumns() {
         clickButton(press < 0   ? picker.RptSpeedButton1
                     : press > 0 ? picker.RptSpeedButton2
                                 : picker.PSpeedButton1);
-    QCOMPARE(picker.displaySize(), size);
+    QCOMPARE(picker.displaySizePt(), size);
     QCOMPARE(picker.columns(), columns);
     // The grid shows that many columns across its width.
     const int cellWidth = picker.SymbolList->gridSize().width();
@@ -183,7 +179,7 @@ void TestGetSymbol::fontListHoldsTheSymbolFonts() {
     QStringList names;
     for (int i = 0; i < picker.SymbolSets->count(); ++i)
         names << picker.SymbolSets->itemText(i);
-    QCOMPARE(names, SymbolFontFamilies());
+    QCOMPARE(names, symbolFontFamilies());
     for (const char *expected : {"Marlett", "Webdings", "Wingdings"})
         QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(u',')));
     for (const char *text : {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Standard Symbols PS"})
@@ -206,7 +202,7 @@ void TestGetSymbol::missingPicturesAreEmptyCells() {
     chooseFont(picker, QStringLiteral("Webdings"));
     clickButton(picker.PSpeedButton1);
     chooseCode(picker, 255);
-    picker.SymbolList->scrollToItem(picker.SymbolList->item(48 - TGetSymbol::FirstCode));
+    picker.SymbolList->scrollToItem(picker.SymbolList->item(48 - TGetSymbol::kFirstCode));
     QVERIFY(picker.hasGlyph(48));
     QVERIFY(!picker.hasGlyph(65));
     QVERIFY(!picker.SymbolList->item(48 - 32)->text().isEmpty());
@@ -269,13 +265,13 @@ void TestGetSymbol::okCopiesToTheClipboard() {
         }
     });
     QCOMPARE(result, TGetSymbol::mrOk);
-    const TextRun run = picker.CopiedSymbol().paragraphs.first().runs.first();
+    const TextRun run = picker.copiedSymbol().paragraphs.first().runs.first();
     QCOMPARE(run.text, QString(QChar(74)));
     QCOMPARE(run.format.family, QStringLiteral("Wingdings"));
     QCOMPARE(run.format.halfPoints, 40);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
-    const QByteArray rtf = writeRtf(picker.CopiedSymbol());
+    const QByteArray rtf = writeRtf(picker.copiedSymbol());
     QCOMPARE(mime->data(QStringLiteral("text/rtf")), rtf);
     QCOMPARE(mime->data(QStringLiteral("Rich Text Format")), rtf);
     QVERIFY(rtf.contains("\\fcharset2 Wingdings;"));
@@ -306,7 +302,7 @@ void TestGetSymbol::cancelEscAndEnterLeaveTheClipboard() {
     QCOMPARE(result, TGetSymbol::mrCancel);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
-    QVERIFY(f.interaction.messages.isEmpty());
+    QVERIFY(f.messages().isEmpty());
 }
 
 // Another program takes the clipboard back the moment the symbol lands on it: the user is
@@ -333,8 +329,8 @@ void TestGetSymbol::clipboardThatDoesNotTakeTheSymbol() {
     disconnect(connection);
     QVERIFY(stayedOpen);
     QCOMPARE(result, TGetSymbol::mrCancel);
-    QCOMPARE(f.interaction.messages.size(), 1);
-    QVERIFY(f.interaction.messages.first().contains(QStringLiteral("clipboard")));
+    QCOMPARE(f.messages().size(), 1);
+    QVERIFY(f.messages().first().contains(QStringLiteral("clipboard")));
     QCOMPARE(clipboard->text(), QStringLiteral("other program"));
 }
 
@@ -354,7 +350,7 @@ void TestGetSymbol::showingAgainKeepsTheChoices() {
     runPicker(picker, [&] {
         shownFont = picker.SymbolSets->currentText();
         shownCode = picker.selectedCode();
-        shownSize = picker.displaySize();
+        shownSize = picker.displaySizePt();
         shownColumns = picker.columns();
         shownKeystroke = picker.Keystroke->text();
         picker.OKButton->click();
@@ -376,16 +372,16 @@ void TestGetSymbol::holdingLargerRepeats() {
     QWidget *larger = picker.RptSpeedButton2;
     QTest::mousePress(larger, Qt::LeftButton, Qt::NoModifier, larger->rect().center());
     clock.advance(399);
-    QCOMPARE(picker.displaySize(), 12);
+    QCOMPARE(picker.displaySizePt(), 12);
     clock.advance(1);
-    QCOMPARE(picker.displaySize(), 13);
+    QCOMPARE(picker.displaySizePt(), 13);
     clock.advance(1000);
-    QCOMPARE(picker.displaySize(), 23);
+    QCOMPARE(picker.displaySizePt(), 23);
     QTest::mouseRelease(larger, Qt::LeftButton, Qt::NoModifier, larger->rect().center());
-    QCOMPARE(picker.displaySize(), 24);
+    QCOMPARE(picker.displaySizePt(), 24);
     QCOMPARE(picker.columns(), 8);
     clock.advance(1000);
-    QCOMPARE(picker.displaySize(), 24);
+    QCOMPARE(picker.displaySizePt(), 24);
 }
 
 void TestGetSymbol::helpOpensItsTopic() {
@@ -414,9 +410,9 @@ void TestGetSymbol::noSymbolFontsSaysSoEachTime() {
     QCOMPARE(picker.exec(), TGetSymbol::mrCancel);
     QCoreApplication::processEvents();
     QVERIFY(!shown);
-    QCOMPARE(f.interaction.messages, QStringList({QStringLiteral("No Symbol fonts installed"),
-                                                  QStringLiteral("No Symbol fonts installed")}));
-    QVERIFY(picker.CopiedSymbol().IsEmpty());
+    QCOMPARE(f.messages(), QStringList({QStringLiteral("No Symbol fonts installed"),
+                                        QStringLiteral("No Symbol fonts installed")}));
+    QVERIFY(picker.copiedSymbol().IsEmpty());
 }
 
 QTEST_MAIN(TestGetSymbol)

@@ -1,6 +1,7 @@
 // A machine without symbol fonts: fontconfig is pointed at the DejaVu text fonts alone before
 // Qt starts, so the picker's real font scan finds nothing. Every use says so and shows nothing.
 
+#include "ScriptedInteraction.h"
 #include "platform/Identity.h"
 #include "platform/Services.h"
 #include "platform/SymbolFonts.h"
@@ -13,21 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-class RecordingInteraction : public UserInteraction {
-public:
-    QStringList messages;
-    int messageBox(const QString &text, const QString &, int) override {
-        messages << text;
-        return IDOK;
-    }
-    QString openFileName(const FileDialogRequest &) override { return {}; }
-    QString saveFileName(const FileDialogRequest &) override { return {}; }
-};
-
-}  // namespace
-
 class TestNoSymbolFonts : public QObject {
     Q_OBJECT
 private slots:
@@ -35,9 +21,9 @@ private slots:
 };
 
 void TestNoSymbolFonts::everyUseSaysSo() {
-    QVERIFY(SymbolFontFamilies().isEmpty());
+    QVERIFY(symbolFontFamilies().isEmpty());
     SetApplicationIdentity();
-    RecordingInteraction interaction;
+    ScriptedInteraction interaction;
     setUserInteraction(&interaction);
     TGetSymbol picker;
     QCOMPARE(picker.SymbolSets->count(), 0);
@@ -48,7 +34,9 @@ void TestNoSymbolFonts::everyUseSaysSo() {
     QCoreApplication::processEvents();
     setUserInteraction(nullptr);
     QVERIFY(!shown);
-    QCOMPARE(interaction.messages, QStringList(2, QStringLiteral("No Symbol fonts installed")));
+    QCOMPARE(interaction.boxes.size(), 2);
+    for (const AskedBox &box : interaction.boxes)
+        QCOMPARE(box.text, QStringLiteral("No Symbol fonts installed"));
 }
 
 int main(int argc, char **argv) {
