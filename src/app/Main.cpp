@@ -21,6 +21,7 @@
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -47,7 +48,10 @@ QPushButton *boldButton(QWidget *parent, const QString &caption, const QString &
     font.setBold(true);
     button->setFont(font);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, color);
+    // The green and red are the buttons' meaning; on a dark desktop they are lightened to stay
+    // readable.
+    const bool darkButton = palette.color(QPalette::Button).lightness() < 128;
+    palette.setColor(QPalette::ButtonText, darkButton ? color.lighter(170) : color);
     button->setPalette(palette);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
@@ -127,6 +131,8 @@ void TMainForm::createControls() {
     // the editor.
     ScrollBox2 = new QScrollArea(central);
     ScrollBox2->setAccessibleName(QStringLiteral("Page"));
+    ScrollBox2->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page up or down"));
+    ScrollBox2->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page left or right"));
     ScrollBox2->setBackgroundRole(QPalette::Button);
     ScrollBox2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PageHolder = new QWidget();

@@ -120,6 +120,9 @@ QIcon selectAllIcon() {
             lines.lineTo(11.5, 5 + 3 * i);
         }
         stroke(lines);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 190), 2.6));
+        painter.drawRect(QRectF(1.5, 1.5, 13, 13));
         painter.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
         painter.drawRect(QRectF(1.5, 1.5, 13, 13));
     });
@@ -195,7 +198,10 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
 
     m_fontName = listBox(this, 160);
     m_fontName->addItems(faceFamilies());
+    // On Linux a screen reader takes a list's name from its value ("10", "Black"); the
+    // description says which list it is.
     m_fontName->setAccessibleName(QStringLiteral("Font"));
+    m_fontName->setAccessibleDescription(QStringLiteral("Font"));
     addWidget(m_fontName);
     connect(m_fontName, &QComboBox::textActivated, this, [this](const QString &family) {
         if (m_editor)
@@ -205,6 +211,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
 
     m_fontSize = listBox(this, 48);
     m_fontSize->setAccessibleName(QStringLiteral("Font Size"));
+    m_fontSize->setAccessibleDescription(QStringLiteral("Font Size"));
     for (int size : kSizes)
         m_fontSize->addItem(QString::number(size), size);
     addWidget(m_fontSize);
@@ -216,6 +223,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
 
     m_fontColor = listBox(this, 90);
     m_fontColor->setAccessibleName(QStringLiteral("Font Colour"));
+    m_fontColor->setAccessibleDescription(QStringLiteral("Font Colour"));
     for (int n = 0; n < TWPRichText::kColorTableSize; ++n) {
         const QColor color = TWPRichText::ColorTableEntry(n);
         m_fontColor->addItem(swatch(color), QString::fromLatin1(kColorNames[n]), color);
