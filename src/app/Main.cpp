@@ -277,10 +277,21 @@ void TMainForm::reopenEditorOnSelectedLabel() {
         QuillmarkPanel->ActivateLabel(SelectedLabel);
 }
 
+void TMainForm::reopenEditorKeepingCaret(const std::optional<std::pair<int, int>> &caret) {
+    reopenEditorOnSelectedLabel();
+    // A zoom only shows the label larger or smaller: typing goes on where it was.
+    if (caret && EditorOpen && SelectedLabel == caret->first) {
+        WPRichText1->setCaretPosition(caret->second);
+        SavedCaretPosition = WPRichText1->CaretPosition();
+    }
+}
+
 void TMainForm::ZoomPlusButtonClick() {
     const int magnification = QuillmarkPanel->Magnification();
     if (magnification == 100)
         return;
+    const std::optional<std::pair<int, int>> caret =
+        EditorOpen ? std::optional(std::pair(SelectedLabel, WPRichText1->CaretPosition())) : std::nullopt;
     CloseLabelEditor();
     QApplication::processEvents();
     // Read again: a zoom key still queued may have run a step inside the processing above.
@@ -288,19 +299,21 @@ void TMainForm::ZoomPlusButtonClick() {
         QuillmarkPanel->setMagnification(QuillmarkPanel->Magnification() + 10);
     UpdateCaption();
     QApplication::processEvents();
-    reopenEditorOnSelectedLabel();
+    reopenEditorKeepingCaret(caret);
 }
 
 void TMainForm::ZoomMinusButtonClick() {
     const int magnification = QuillmarkPanel->Magnification();
     if (magnification == 60)
         return;
+    const std::optional<std::pair<int, int>> caret =
+        EditorOpen ? std::optional(std::pair(SelectedLabel, WPRichText1->CaretPosition())) : std::nullopt;
     CloseLabelEditor();
     QApplication::processEvents();
     if (QuillmarkPanel->Magnification() > 60)
         QuillmarkPanel->setMagnification(QuillmarkPanel->Magnification() - 10);
     QApplication::processEvents();
-    reopenEditorOnSelectedLabel();
+    reopenEditorKeepingCaret(caret);
     UpdateCaption();
 }
 
