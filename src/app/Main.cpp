@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,7 +49,10 @@ QPushButton *boldButton(QWidget *parent, const QString &caption, const QString &
     font.setBold(true);
     button->setFont(font);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, color);
+    // The green and red are the buttons' meaning; on a dark desktop they are lightened to stay
+    // readable.
+    const bool darkButton = palette.color(QPalette::Button).lightness() < 128;
+    palette.setColor(QPalette::ButtonText, darkButton ? color.lighter(170) : color);
     button->setPalette(palette);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
@@ -132,6 +136,8 @@ void TMainForm::createControls() {
     // the editor.
     ScrollBox2 = new QScrollArea(central);
     ScrollBox2->setAccessibleName(QStringLiteral("Page"));
+    ScrollBox2->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page up or down"));
+    ScrollBox2->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page left or right"));
     ScrollBox2->setBackgroundRole(QPalette::Button);
     ScrollBox2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PageHolder = new QWidget();
@@ -283,10 +289,21 @@ void TMainForm::reopenEditorOnSelectedLabel() {
         QuillmarkPanel->ActivateLabel(SelectedLabel);
 }
 
+void TMainForm::reopenEditorKeepingCaret(const std::optional<std::pair<int, int>> &caret) {
+    reopenEditorOnSelectedLabel();
+    // A zoom only shows the label larger or smaller: typing goes on where it was.
+    if (caret && EditorOpen && SelectedLabel == caret->first) {
+        WPRichText1->setCaretPosition(caret->second);
+        SavedCaretPosition = WPRichText1->CaretPosition();
+    }
+}
+
 void TMainForm::ZoomPlusButtonClick() {
     const int magnification = QuillmarkPanel->Magnification();
     if (magnification == 100)
         return;
+    const std::optional<std::pair<int, int>> caret =
+        EditorOpen ? std::optional(std::pair(SelectedLabel, WPRichText1->CaretPosition())) : std::nullopt;
     CloseLabelEditor();
     QApplication::processEvents();
     // Read again: a zoom key still queued may have run a step inside the processing above.
@@ -294,19 +311,21 @@ void TMainForm::ZoomPlusButtonClick() {
         QuillmarkPanel->setMagnification(QuillmarkPanel->Magnification() + 10);
     UpdateCaption();
     QApplication::processEvents();
-    reopenEditorOnSelectedLabel();
+    reopenEditorKeepingCaret(caret);
 }
 
 void TMainForm::ZoomMinusButtonClick() {
     const int magnification = QuillmarkPanel->Magnification();
     if (magnification == 60)
         return;
+    const std::optional<std::pair<int, int>> caret =
+        EditorOpen ? std::optional(std::pair(SelectedLabel, WPRichText1->CaretPosition())) : std::nullopt;
     CloseLabelEditor();
     QApplication::processEvents();
     if (QuillmarkPanel->Magnification() > 60)
         QuillmarkPanel->setMagnification(QuillmarkPanel->Magnification() - 10);
     QApplication::processEvents();
-    reopenEditorOnSelectedLabel();
+    reopenEditorKeepingCaret(caret);
     UpdateCaption();
 }
 

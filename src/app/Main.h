@@ -14,6 +14,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -175,6 +176,8 @@ private:
     void createEditor();
     void placeEditor(const QRect &rFree);
     void reopenEditorOnSelectedLabel();
+    // The same after a zoom step, with the caret put back at (label, position) when given.
+    void reopenEditorKeepingCaret(const std::optional<std::pair<int, int>> &caret);
     // Enables the toolbar and the label commands exactly while the editor is open on a label.
     void syncEditorTools();
     bool FormCloseQuery();

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -57,6 +58,9 @@ TFontDialog::TFontDialog(QWidget *parent) : QDialog(parent, DialogWindowFlags())
     m_sample->setMinimumSize(220, 60);
     m_sample->setFrameShape(QFrame::StyledPanel);
 
+    // The typing fields inside the two lists are what a screen reader meets first.
+    m_face->lineEdit()->setAccessibleName(QStringLiteral("Font"));
+    m_size->lineEdit()->setAccessibleName(QStringLiteral("Size"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Font:"), m_face);
     form->addRow(QStringLiteral("&Size:"), m_size);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -84,6 +86,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window) {
     m_keywords->setAccessibleName(QStringLiteral("Keywords"));
     m_text = new HelpBrowser;
     m_text->setAccessibleName(QStringLiteral("Help text"));
+    m_text->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the help text"));
     m_text->setOpenLinks(false);
     auto *splitter = new QSplitter;
     splitter->addWidget(m_tabs);
@@ -217,9 +220,29 @@ void HelpViewer::bringUp() {
     }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (modal && !isVisible())
+        placeBeside(modal);
     show();
     raise();
     activateWindow();
+}
+
+void HelpViewer::placeBeside(const QWidget *dialog) {
+    // Beside the dialog rather than over it, where the screen has room, so both can be read.
+    const QScreen *screen = dialog->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = dialog->frameGeometry();
+    QRect help(QPoint(0, 0), size());
+    help.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - help.height())));
+    if (frame.right() + 8 + help.width() <= room.right())
+        help.moveLeft(frame.right() + 8);
+    else if (frame.left() - 8 - help.width() >= room.left())
+        help.moveRight(frame.left() - 8);
+    else
+        return;
+    move(help.topLeft());
 }
 
 void HelpViewer::setOwner(QWidget *owner) {
@@ -227,7 +250,9 @@ void HelpViewer::setOwner(QWidget *owner) {
     const QRect frame = geometry();
     if (QWidget *previous = parentWidget())
         previous->removeEventFilter(this);
-    setParent(owner, Qt::Window);  // hides the window
+    // Owned, it is the dialog's own modeless window (transient for it), which a window manager
+    // keeps above the dialog; on its own again, an ordinary window.
+    setParent(owner, owner ? Qt::Dialog : Qt::Window);  // hides the window
     if (wasVisible) {
         setGeometry(frame);
         show();

@@ -116,6 +116,9 @@ QIcon selectAllIcon() {
             lines.lineTo(11.5, 5 + 3 * i);
         }
         stroke(lines);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 190), 2.6));
+        painter.drawRect(QRectF(1.5, 1.5, 13, 13));
         painter.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
         painter.drawRect(QRectF(1.5, 1.5, 13, 13));
     });
@@ -260,7 +263,10 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
         faces->addItems(faceFamilies());
         updateFromEditor();  // the face in use may now be an item of the list
     };
+    // On Linux a screen reader takes a list's name from its value ("10", "Black"); the
+    // description says which list it is.
     faces->setAccessibleName(QStringLiteral("Font"));
+    faces->setAccessibleDescription(QStringLiteral("Font"));
     m_fontName = faces;
     afterFirstPaint(faces, [faces] { faces->fill(); });
     addWidget(m_fontName);
@@ -272,6 +278,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
 
     m_fontSize = listBox(this, 48);
     m_fontSize->setAccessibleName(QStringLiteral("Font Size"));
+    m_fontSize->setAccessibleDescription(QStringLiteral("Font Size"));
     for (int size : kSizes)
         m_fontSize->addItem(QString::number(size), size);
     addWidget(m_fontSize);
@@ -283,6 +290,7 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
 
     m_fontColor = listBox(this, 90);
     m_fontColor->setAccessibleName(QStringLiteral("Font Colour"));
+    m_fontColor->setAccessibleDescription(QStringLiteral("Font Colour"));
     for (int n = 0; n < TWPRichText::kColorTableSize; ++n) {
         const QColor color = TWPRichText::ColorTableEntry(n);
         m_fontColor->addItem(swatch(color), QString::fromLatin1(kColorNames[n]), color);

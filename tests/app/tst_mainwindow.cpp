@@ -240,6 +240,11 @@ void MainWindowTest::zoomKeysReachPanelNotEditor() {
     QCOMPARE(form.QuillmarkPanel->Magnification(), 100);
     QCOMPARE(app.labelText(1), before);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quillmark     [100%]"));
+    // Typing goes on where the caret was before the zoom.
+    app.key(Qt::Key_Left);
+    app.key(Qt::Key_PageUp);
+    app.type(QStringLiteral("X"));
+    QCOMPARE(app.labelText(1), QStringLiteral("aXb"));
 }
 
 void MainWindowTest::tabMovesBetweenLabelsWithoutWrap() {
