@@ -9,6 +9,7 @@
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
 #include "platform/Services.h"
+#include "print/Prelpr.h"
 #include "print/PrinterAvailability.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/QMKpanel.h"
@@ -39,6 +40,8 @@ void TMainForm::FormCreate() {
     QuillmarkPanel->hide();
     QuillmarkPanel->move(5, 5);
     SelectedLabel = 0;
+    // The print command asks the print selection dialog which labels and how many copies.
+    setPrintSelectionRunner(runLabelPrintPrep);
     LoadPreferences();
     SetPageModified(false);
     // A damaged value (0, negative, enormous) would leave no page to see or no way back with
