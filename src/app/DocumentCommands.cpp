@@ -119,8 +119,10 @@ void TMainForm::Open1Click() {
 void TMainForm::OpenQuillmarkFile(QString path) {
     CurrentFileName.clear();
     CloseLabelEditor();
-    // Only a regular file is a document; a folder of that name (or a device) is not one.
-    if (!QFileInfo(path).isFile()) {
+    // A folder of that name is no document. A FIFO or a device is refused by the reader, which
+    // opens only regular files, with the message for an unreadable document.
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
         ShowInformation(QStringLiteral("File ") + path + QStringLiteral(" no longer exists"));
     } else {
         try {

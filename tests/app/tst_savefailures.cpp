@@ -156,8 +156,8 @@ void SaveFailuresTest::saveThroughALinkKeepsTheLink_data() {
 }
 
 // A symbolic link names the document elsewhere: the document there is replaced and the link
-// stays. A hard link's other name keeps the whole previous document (the new one is written
-// beside and renamed over the name that was saved to).
+// stays. A file with another hard link is rewritten in place, so both names keep naming one
+// document, the new one.
 void SaveFailuresTest::saveThroughALinkKeepsTheLink() {
     QFETCH(bool, symbolic);
     AppFixture app;
@@ -184,7 +184,7 @@ void SaveFailuresTest::saveThroughALinkKeepsTheLink() {
     const QByteArray now = readAll(link);
     QVERIFY(now != previous && !now.isEmpty());
     QCOMPARE(QFileInfo(link).isSymLink(), symbolic);
-    QCOMPARE(readAll(real), symbolic ? now : previous);
+    QCOMPARE(readAll(real), now);
     QCOMPARE(strays(app.folder, {QStringLiteral("real.QMK"), QStringLiteral("link.QMK"),
                                  QStringLiteral("QMKML.LLO"), QStringLiteral("QMKML.ini")}),
              QStringList());

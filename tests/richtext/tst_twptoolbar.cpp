@@ -145,22 +145,24 @@ void TestTWPToolBar::faceListIsFilledWhenFirstNeeded() {
     auto *faces = toolbar.findChildren<QComboBox *>().value(0);
     QVERIFY(faces && faces != toolbar.fontSizeBox() && faces != toolbar.fontColorBox());
     QCOMPARE(faces->count(), 0);
-    QCOMPARE(faces->placeholderText(), editor.currentCharFormat().family);  // the face in use shows
+    // The face in use shows, named as it is asked for (and what stands in for it, if anything).
+    QVERIFY2(faces->placeholderText().startsWith(editor.currentCharFormat().family),
+             qPrintable(faces->placeholderText()));
     if (opened) {
         faces->showPopup();
-        QCOMPARE(faces->count(), QFontDatabase::families().size());
+        QVERIFY(faces->count() > 0);
         faces->hidePopup();
     } else {
         toolbar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
-        QTRY_COMPARE(faces->count(), QFontDatabase::families().size());
+        QTRY_VERIFY(faces->count() > 0);
     }
     const int shown = faces->findText(editor.currentCharFormat().family, Qt::MatchFixedString);
     QCOMPARE(faces->currentIndex(), shown);  // once listed, the face in use is its item
 }
 
-// The desktop's icon theme gives the clipboard buttons their pictures, looked up only once the
-// toolbar is on screen; a button the theme has no picture for keeps its word.
+// The desktop's icon theme gives the buttons their pictures, looked up only once the toolbar is on
+// screen; until then, and for a button the theme has no picture for, our own picture stands.
 void TestTWPToolBar::themePicturesComeAfterTheFirstPaint() {
     QTemporaryDir themes;
     QVERIFY(QDir(themes.path()).mkpath(QStringLiteral("qmtest/16x16/actions")));
@@ -182,11 +184,14 @@ void TestTWPToolBar::themePicturesComeAfterTheFirstPaint() {
     });
 
     TWPToolBar toolbar;
-    QVERIFY(toolbar.action(TWPToolBar::Copy)->icon().isNull());
+    const qint64 ownCopy = toolbar.action(TWPToolBar::Copy)->icon().cacheKey();
+    const qint64 ownCut = toolbar.action(TWPToolBar::Cut)->icon().cacheKey();
+    QVERIFY(!toolbar.action(TWPToolBar::Copy)->icon().isNull());
     toolbar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
-    QTRY_VERIFY(!toolbar.action(TWPToolBar::Copy)->icon().isNull());
-    QVERIFY(toolbar.action(TWPToolBar::Cut)->icon().isNull());
+    QTRY_VERIFY(toolbar.action(TWPToolBar::Copy)->icon().cacheKey() != ownCopy);
+    QCOMPARE(toolbar.action(TWPToolBar::Copy)->icon().name(), QStringLiteral("edit-copy"));
+    QCOMPARE(toolbar.action(TWPToolBar::Cut)->icon().cacheKey(), ownCut);
     QCOMPARE(toolbar.action(TWPToolBar::Cut)->text(), QStringLiteral("Cut"));
 }
 

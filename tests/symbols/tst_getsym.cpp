@@ -160,9 +160,9 @@ void TestGetSymbol::sizesAndColumns() {
     TGetSymbol picker;
     picker.show();
     for (int press : presses)
-        clickButton(press < 0   ? picker.RptSpeedButton1
-                    : press > 0 ? picker.RptSpeedButton2
-                                : picker.PSpeedButton1);
+        clickButton(press < 0   ? static_cast<QToolButton *>(picker.RptSpeedButton1)
+                    : press > 0 ? static_cast<QToolButton *>(picker.RptSpeedButton2)
+                                : static_cast<QToolButton *>(picker.PSpeedButton1));
     QCOMPARE(picker.displaySizePt(), size);
     QCOMPARE(picker.columns(), columns);
     // The grid shows that many columns across its width.
