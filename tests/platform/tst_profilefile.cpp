@@ -154,7 +154,8 @@ private slots:
         const auto found = [](const QByteArray &file) { return QByteArray(file).replace("k=5", "k=6"); };
         const QByteArray binary = garbage + "\n[S]\nk=5\n";
         QTest::newRow("binary garbage before the section") << binary << 5 << found(binary);
-        const QByteArray nuls("\0\0[X]\0\n[S]\nk=5\n\0", 20);
+        static const char nulText[] = "\0\0[X]\0\n[S]\nk=5\n\0";
+        const QByteArray nuls(nulText, sizeof nulText - 1);  // read past the literal before
         QTest::newRow("NUL bytes around") << nuls << 5 << found(nuls);
         const QByteArray longLine = QByteArray(ProfileFile::kMaxFileSize - 100, 'x') + "\n[S]\nk=5\n";
         QTest::newRow("line of nearly the size limit") << longLine << 5 << found(longLine);
