@@ -3,6 +3,7 @@
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "print/CurrentPrinter.h"
+#include "print/PrintPreview.h"
 #include "print/PrinterAvailability.h"
 #include "sheet/PageModel.h"
 
@@ -393,7 +394,18 @@ void TLabelPrintPrep::HelpbuttonClick() {
         showHelpTopic(kHelpContext);
 }
 
-void TLabelPrintPrep::PreviewButtonClick() {}
+void TLabelPrintPrep::PreviewButtonClick() {
+    if (!Page)
+        return;
+    // The choice as it stands now: a preview changes nothing of it.
+    PrintPreviewJob job =
+        PreviewAsPdf ? previewJobAsPdf(*Page, LabelChecked, PrintDialog1.Copies, PreviewOffsets)
+                     : previewJobOnPrinter(PrintDialog1.Printer ? *PrintDialog1.Printer : CurrentPrinter(),
+                                           *Page, LabelChecked, PrintDialog1.Copies, PreviewOffsets);
+    TPrintPreview preview(std::move(job), this);
+    CenterForm(&preview);
+    preview.exec();
+}
 
 void TLabelPrintPrep::takeInputsFromPage(const PageModel &page) {
     const TLabelLayoutRecord &layout = page.CurrentLayout();
@@ -416,15 +428,20 @@ void TLabelPrintPrep::takeInputsFromPage(const PageModel &page) {
         LabelEmpty[std::size_t(n - 1)] = labelIsEmpty(page, n);
 }
 
-std::optional<PrintChoice> chooseLabelsToPrint(QWidget *parent, const PageModel &page) {
-    TLabelPrintPrep dialog(parent);
-    dialog.takeInputsFromPage(page);
+PrintSelectionAnswer runLabelPrintPrep(const PrintSelectionRequest &request) {
+    PrintSelectionAnswer answer;
+    if (!request.page)
+        return answer;
+    TLabelPrintPrep dialog(request.parent);
+    dialog.takeInputsFromPage(*request.page);
+    dialog.PrintDialog1.Printer = request.printer;
+    // Without a printer the job is a PDF export: the preview shows the layout's paper.
+    dialog.PreviewAsPdf = request.printer == nullptr;
+    dialog.PreviewOffsets = request.offsets;
     dialog.fitToPage();
     CenterForm(&dialog);
-    if (dialog.exec() != TLabelPrintPrep::mrPrint)
-        return std::nullopt;
-    PrintChoice choice;
-    choice.LabelChecked = dialog.LabelChecked;
-    choice.Copies = dialog.PrintDialog1.Copies;
-    return choice;
+    answer.ModalResult = dialog.exec();  // 99 for Print, 2 for any other way out
+    answer.LabelChecked = dialog.LabelChecked;
+    answer.Copies = dialog.PrintDialog1.Copies;
+    return answer;
 }

@@ -8,11 +8,11 @@
 
 #include "platform/PrintOffsets.h"
 #include "print/Miniature.h"
+#include "print/PrintSelection.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
-#include <optional>
 
 class PageModel;
 class QLabel;
@@ -128,13 +128,8 @@ private:
     int pageLabelHeight() const;
 };
 
-// What the print command takes from the dialog.
-struct PrintChoice {
-    std::array<bool, TLabelPrintPrep::kMaxLabels> LabelChecked{};
-    int Copies = 1;
-};
-
-// The print command's use of the dialog: create it over parent, give it the page's layout (the
-// gutters as floating point) and which labels are empty, centre it and show it modally. Returns
-// the choice after Print, nothing after Cancel or any other way of closing.
-std::optional<PrintChoice> chooseLabelsToPrint(QWidget *parent, const PageModel &page);
+// The print command's use of the dialog (its print selection runner): create it over the
+// request's parent, give it the page's layout (the gutters as floating point) and which labels
+// are empty, the printer for Setup and the preview, centre it and show it modally. The answer
+// holds the result (99 for Print, 2 otherwise), all 501 flags and the copy count.
+PrintSelectionAnswer runLabelPrintPrep(const PrintSelectionRequest &request);

@@ -509,19 +509,21 @@ void TestLabelPrintPrep::chooseFromAPage() {
         QTest::mouseClick(d.PaintBox1, Qt::LeftButton, {}, d.LabelRects[0].center());
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     });
-    const std::optional<PrintChoice> choice = chooseLabelsToPrint(nullptr, page);
+    PrintSelectionRequest request;
+    request.page = &page;
+    const PrintSelectionAnswer choice = runLabelPrintPrep(request);
     QVERIFY(seen);
-    QVERIFY(choice);
-    QCOMPARE(choice->Copies, 2);
-    QVERIFY(!choice->LabelChecked[0]);
-    QVERIFY(choice->LabelChecked[1] && choice->LabelChecked[5] && choice->LabelChecked[500]);
+    QCOMPARE(choice.ModalResult, 99);
+    QCOMPARE(choice.Copies, 2);
+    QVERIFY(!choice.LabelChecked[0]);
+    QVERIFY(choice.LabelChecked[1] && choice.LabelChecked[5] && choice.LabelChecked[500]);
     QList<bool> expectedEmpties(30, true);
     expectedEmpties[0] = expectedEmpties[5] = false;
     QCOMPARE(empties, expectedEmpties);
 
     // Cancel: nothing to print.
     whenModal([](TLabelPrintPrep &d) { QTest::mouseClick(d.BitBtn3, Qt::LeftButton); });
-    QCOMPARE(chooseLabelsToPrint(nullptr, page), std::nullopt);
+    QCOMPARE(runLabelPrintPrep(request).ModalResult, 2);
 }
 
 QTEST_MAIN(TestLabelPrintPrep)
