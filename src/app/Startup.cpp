@@ -67,18 +67,7 @@ void TMainForm::FormCreate() {
     // Print and Export as PDF ask the print selection dialog which labels, and how many copies.
     // A runner put in place before the window (a test's script) stays.
     if (!printSelectionRunner())
-        setPrintSelectionRunner([](const PrintSelectionRequest &request) {
-            PrintSelectionAnswer answer;
-            if (const std::optional<PrintChoice> choice =
-                    chooseLabelsToPrint(request.parent, *request.page)) {
-                answer.ModalResult = kPrintSelectionResultPrint;
-                std::copy_n(choice->LabelChecked.begin(),
-                            std::min(choice->LabelChecked.size(), answer.LabelChecked.size()),
-                            answer.LabelChecked.begin());
-                answer.Copies = choice->Copies;
-            }
-            return answer;
-        });
+        setPrintSelectionRunner(runLabelPrintPrep);
     QuillmarkPanel->hide();
     QuillmarkPanel->move(5, 5);
     SelectedLabel = 0;
