@@ -22,12 +22,6 @@ QString signedThou(int value) {
     return value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
 }
 
-QString paperName(const QPageLayout &paper) {
-    return paper.pageSize().name() + (paper.orientation() == QPageLayout::Landscape
-                                          ? QStringLiteral(" Landscape")
-                                          : QStringLiteral(" Portrait"));
-}
-
 bool labelHasText(const PageModel &page, int n) {
     const TWPRtfStorage *storage = page.LabelStorage(n);
     return storage && !storage->RtfText().IsEmpty();

@@ -28,18 +28,6 @@ private:
     QPainter &m_painter;
 };
 
-QString paperName(const QPageLayout &page) {
-    // The common name of a standard size ("Letter", not "Letter / ANSI A").
-    QString size = page.pageSize().name().section(QStringLiteral(" / "), 0, 0);
-    if (page.pageSize().id() == QPageSize::Custom) {
-        const QSizeF inches = page.pageSize().size(QPageSize::Inch);
-        size = QStringLiteral("%1 × %2 inch").arg(inches.width(), 0, 'f', 2).arg(inches.height(), 0, 'f', 2);
-    }
-    const QString orientation = page.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape")
-                                                                             : QStringLiteral("Portrait");
-    return size + QLatin1Char(' ') + orientation;
-}
-
 // The paper as it lies in the printer: width and height with the orientation applied.
 QSizeF orientedInches(const QPageLayout &page) {
     const QSizeF size = page.pageSize().size(QPageSize::Inch);
@@ -140,4 +128,16 @@ void exportPdf(const QString &path, PageRenderer &renderer, const PageModel &pag
     exportPdf(file, renderer, page, copies, dpi);
     if (!file.commit())
         throw PrintError(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+}
+
+QString paperName(const QPageLayout &page) {
+    // The common name of a standard size ("Letter", not "Letter / ANSI A").
+    QString size = page.pageSize().name().section(QStringLiteral(" / "), 0, 0);
+    if (page.pageSize().id() == QPageSize::Custom) {
+        const QSizeF inches = page.pageSize().size(QPageSize::Inch);
+        size = QStringLiteral("%1 × %2 inch").arg(inches.width(), 0, 'f', 2).arg(inches.height(), 0, 'f', 2);
+    }
+    const QString orientation = page.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape")
+                                                                             : QStringLiteral("Portrait");
+    return size + QLatin1Char(' ') + orientation;
 }

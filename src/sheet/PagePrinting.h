@@ -58,3 +58,6 @@ void exportPdf(QIODevice &out, PageRenderer &renderer, const PageModel &page, in
 // The same into a file, which is replaced only once the PDF is complete.
 void exportPdf(const QString &path, PageRenderer &renderer, const PageModel &page, int copies,
                int dpi = 1200);
+
+// A paper as a person names it: "Letter Portrait", "A4 Landscape", "4.10 × 6.20 inch Portrait".
+QString paperName(const QPageLayout &page);

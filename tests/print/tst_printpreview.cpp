@@ -168,7 +168,9 @@ void TestPrintPreview::offsetsMoveTheInkAsPrintingDoes() {
     QFETCH(int, label);
     QFETCH(QPoint, shift);
     Fixture f;
-    const QRect area = labelArea(label).adjusted(-40, -40, 40, 40);
+    // Around the label's text, which starts at its left: wide enough for the shifts, short of the
+    // next label's text on the right.
+    const QRect area = labelArea(label).adjusted(-40, -40, -60, 40);
     const QRect before = inkIn(sheetImage(f.job()), area);
     const QRect after = inkIn(sheetImage(f.job(offsets)), area);
     QVERIFY(!before.isEmpty());
@@ -229,10 +231,10 @@ void TestPrintPreview::previewFromTheSelectionDialog() {
     QCOMPARE(dialog.exec(), 2);
     setUserInteraction(nullptr);
     QCOMPARE(seen.mid(0, 4), (QStringList{"Page 1 of 3", "Page 2 of 3", "Page 3 of 3", "Page 3 of 3"}));
-    QVERIFY2(seen[5].contains("Letter Portrait"), qPrintable(seen[5]));
-    QVERIFY2(seen[6].contains("left +12"), qPrintable(seen[6]));
-    QVERIFY2(seen[7].startsWith("2 labels with text on each page."), qPrintable(seen[7]));
-    QCOMPARE(seen[8],
+    QVERIFY2(seen[4].contains("Letter Portrait"), qPrintable(seen[4]));
+    QVERIFY2(seen[5].contains("left +12"), qPrintable(seen[5]));
+    QVERIFY2(seen[6].startsWith("2 labels with text on each page."), qPrintable(seen[6]));
+    QCOMPARE(seen[7],
              QStringLiteral("The layout is for A4 Portrait paper, the printer is set to Letter Portrait."));
 }
 
