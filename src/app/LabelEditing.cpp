@@ -17,13 +17,6 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 
-namespace {
-QRgb colorFromPreference(int value) {
-    // Stored with red in the lowest byte, then green, then blue.
-    return qRgb(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
-}  // namespace
-
 void TMainForm::createEditor() {
     WPRichText1->hide();
     WPRichText1->setZooming(100);
@@ -172,7 +165,7 @@ void TMainForm::SetDefaultFontNow() {
     if (DefaultFontStrikeout)
         attributes.style |= TextAttributes::Strikeout;
     attributes.colorNumber = 0;
-    const QRgb wanted = colorFromPreference(DefaultFontColor);
+    const QRgb wanted = colorFromWindows(DefaultFontColor).rgb();
     for (int n = TWPRichText::kColorTableSize - 1; n >= 0; --n) {
         if (TWPRichText::ColorTableEntry(n).rgb() == wanted) {
             attributes.colorNumber = n;
@@ -187,10 +180,10 @@ void TMainForm::SetDefaultFontNow() {
     }
     // In an empty label this only chooses the font of what will be typed: no edit, so the page
     // does not become modified by entering a label or choosing a default font.
-    const bool tracking = ChangeTrackingOn;
-    ChangeTrackingOn = false;
-    WPRichText1->setCurrentAttributes(attributes);
-    ChangeTrackingOn = tracking;
+    {
+        const QScopedValueRollback quiet(ChangeTrackingOn, false);
+        WPRichText1->setCurrentAttributes(attributes);
+    }
     if (EditorOpen)
         SavedTextAttributes = WPRichText1->CurrentAttributes();
 }
