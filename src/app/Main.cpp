@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -177,6 +178,8 @@ void TMainForm::createMenus() {
     mnuPrintSetup = FileMenu->addAction(QStringLiteral("Print Set&up"), this, &TMainForm::mnuPrintSetupClick);
     mnuPrinterFindtuning = FileMenu->addAction(QStringLiteral("Printer Fine Tuning"), this,
                                                &TMainForm::mnuPrinterFindtuningClick);
+    mnuPrintAlignmentSheet = FileMenu->addAction(QStringLiteral("Print Alignment Sheet..."), this,
+                                                 &TMainForm::mnuPrintAlignmentSheetClick);
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QStringLiteral("E&xit"), this, &TMainForm::Exit1Click);
 
@@ -257,6 +260,7 @@ void TMainForm::UpdateControlStates() {
     ZoomMinusButton->setEnabled(page);
     mnuPrintPage->setEnabled(page && PrinterAvailable);
     Printbutton->setEnabled(page && PrinterAvailable);
+    mnuPrintAlignmentSheet->setEnabled(page && PrinterAvailable);
     mnuCancelChanges->setEnabled(page && named);
     Savebutton->setVisible(PageModified);
     CancelButton->setVisible(PageModified && named);
@@ -399,7 +403,10 @@ void TMainForm::VisitOurInternetWebsite1Click() {
 }
 
 void TMainForm::mnuPrinterFindtuningClick() {
-    TPrintFineTune dialog(this);
+    TPrintFineTune dialog(this, CurrentPrinter().printerName());
+    if (const TQMKPagePanel *panel = QuillmarkPanel)
+        dialog.setLabelGrid(panel->page().CurrentLayout().NumberAcross,
+                            panel->page().CurrentLayout().NumberDown);
     CenterForm(&dialog);
     if (dialog.exec() != TPrintFineTune::mrOk)
         return;

@@ -83,7 +83,7 @@ public:
     QAction *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuCancelChanges = nullptr;
     QAction *mnuClearAllCellContents = nullptr, *DefaultEditorFont1 = nullptr;
     QAction *mnuPrintPage = nullptr, *mnuPrintSetup = nullptr, *mnuPrinterFindtuning = nullptr;
-    QAction *mnuExportPdf = nullptr;
+    QAction *mnuExportPdf = nullptr, *mnuPrintAlignmentSheet = nullptr;
     QAction *Exit1 = nullptr;
     QAction *Contents1 = nullptr, *SearchforHelpOn1 = nullptr, *HelponHelp1 = nullptr;
     QAction *mnushowHint = nullptr, *About1 = nullptr, *VisitOurInternetWebsite1 = nullptr;
@@ -109,7 +109,10 @@ public:
     void mnuPrintSetupClick();
     // What Print would put on paper, into a PDF file: the same selection dialog, no printer.
     void mnuExportPdfClick();
+    // The fine-tuning dialog for the printer in use (the current printer).
     void mnuPrinterFindtuningClick();
+    // The current layout's alignment sheet on the current printer, after a preview.
+    void mnuPrintAlignmentSheetClick();
     void Exit1Click();
 
     // ---- label editing ----

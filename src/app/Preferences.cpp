@@ -7,7 +7,6 @@
 namespace {
 const QString zooming = QStringLiteral("Zooming");
 const QString defaultFont = QStringLiteral("Default Font");
-const QString printer = QStringLiteral("Printer");
 const QString hints = QStringLiteral("Hints");
 constexpr int kMaxFaceLength = 255;
 }  // namespace
@@ -21,7 +20,7 @@ void LoadPreferences(Preferences &p) {
     const ProfileFile ini(IniFileName(), ProfileFile::Access::Once);
     p.ZoomMain = ini.readInteger(zooming, QStringLiteral("Main"), 100);
     p.ZoomProp = ini.readInteger(zooming, QStringLiteral("Prop"), 30);
-    GlobalPrintOffsets = loadPrintOffsets(IniFileName());
+    loadAllPrintOffsets(ini);
     p.DefaultFontName = ini.readString(defaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
     p.DefaultFontSize = UsableFontSize(ini.readInteger(defaultFont, QStringLiteral("Size"), 10));
     p.DefaultFontBold = ini.readBool(defaultFont, QStringLiteral("Bold"), false);
@@ -51,10 +50,7 @@ void SavePreferences(Preferences &p, const QFont &font, const QColor &color) {
     ini.writeBool(defaultFont, QStringLiteral("Underline"), p.DefaultFontUnderline);
     ini.writeBool(defaultFont, QStringLiteral("Strikeout"), p.DefaultFontStrikeout);
     ini.writeInteger(defaultFont, QStringLiteral("Color"), p.DefaultFontColor);
-    ini.writeInteger(printer, QStringLiteral("TopMarginNudge"), GlobalPrintOffsets.TopMarginNudge);
-    ini.writeInteger(printer, QStringLiteral("LeftMarginNudge"), GlobalPrintOffsets.LeftMarginNudge);
-    ini.writeInteger(printer, QStringLiteral("VerticalSpacing"), GlobalPrintOffsets.VerticalSpacing);
-    ini.writeInteger(printer, QStringLiteral("HorizontalSpacing"), GlobalPrintOffsets.HorizontalSpacing);
+    writeAllPrintOffsets(ini);
     ini.writeBool(hints, QStringLiteral("On"), p.ShowHints);
     ini.commit();
 }

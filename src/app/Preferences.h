@@ -7,6 +7,7 @@
 //   [Zooming]       Main=100  Prop=30
 //   [Default Font]  Name=Arial  Size=10  Bold=0  Italic=0  Underline=0  Strikeout=0  Color=0
 //   [Printer]       TopMarginNudge=0  LeftMarginNudge=0  VerticalSpacing=0  HorizontalSpacing=0
+//   [Printer:NAME]  the same four keys for printer NAME, one section per printer with its own
 //   [Hints]         On=1
 // Saving writes in that order, so a new file has its sections in that order. Values are not
 // range-checked. Color is red in the lowest byte, then green, then blue.

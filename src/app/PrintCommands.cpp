@@ -1,10 +1,11 @@
 // TMainForm: the print commands of the File menu: Print Page (and the print button), Print
-// Setup and Export as PDF.
+// Setup, Export as PDF and Print Alignment Sheet.
 #include "app/Main.h"
 
 #include "platform/Identity.h"
 #include "platform/PrintOffsets.h"
 #include "platform/Services.h"
+#include "print/AlignmentPrinting.h"
 #include "print/CurrentPrinter.h"
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
@@ -35,7 +36,7 @@ std::optional<int> TMainForm::choosePrintSelection() {
     PrintSelectionRequest request;
     request.page = &QuillmarkPanel->page();
     request.printer = &CurrentPrinter();
-    request.offsets = GlobalPrintOffsets;
+    request.offsets = printOffsetsFor(CurrentPrinter().printerName());
     request.parent = this;
     const PrintSelectionAnswer answer = runner(request);
     if (answer.ModalResult != kPrintSelectionResultPrint)
@@ -46,7 +47,9 @@ std::optional<int> TMainForm::choosePrintSelection() {
 }
 
 void TMainForm::copyPrintOffsetsToPage() {
-    QuillmarkPanel->page().JobOffsets = GlobalPrintOffsets;
+    // Those of the printer in use, which the selection dialog's Setup may just have changed. The
+    // PDF export takes them too: it shows what that printer would print.
+    QuillmarkPanel->page().JobOffsets = printOffsetsFor(CurrentPrinter().printerName());
 }
 
 void TMainForm::mnuPrintPageClick() {
@@ -102,4 +105,11 @@ void TMainForm::mnuExportPdfClick() {
     } catch (const std::exception &error) {
         reportError(error);
     }
+}
+
+void TMainForm::mnuPrintAlignmentSheetClick() {
+    printAlignmentSheet(QuillmarkPanel->page().CurrentLayout(), this);
+    // The command looked at the printers: the print command's state follows what it found.
+    PrinterAvailable = CheckPrinterAvailable();
+    UpdateControlStates();
 }

@@ -306,6 +306,19 @@ bool ProfileFile::sectionExists(const QString &section) const {
     return findSection(load(), section, 0).found();
 }
 
+QStringList ProfileFile::sectionNames() const {
+    const QByteArray data = load();
+    QStringList names;
+    for (qsizetype at = 0; at < data.size();) {
+        const Line line = lineAt(data, at);
+        const ParsedLine parsed = parseLine(data, line);
+        if (parsed.kind == LineKind::Section && !names.contains(parsed.name, Qt::CaseInsensitive))
+            names.append(parsed.name);
+        at = line.next;
+    }
+    return names;
+}
+
 void ProfileFile::writeString(const QString &section, const QString &key, const QString &value) {
     if (QFileInfo(m_path).size() > kMaxFileSize)
         throw ProfileWriteError(QFileInfo(m_path).absoluteFilePath());

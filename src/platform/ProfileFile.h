@@ -61,6 +61,9 @@ public:
     // are kept (all when negative); the scan stops there.
     QStringList readSectionLines(const QString &section, qsizetype maxLines = -1) const;
     bool sectionExists(const QString &section) const;
+    // The name of every section, in file order, each name once (the first spelling of
+    // duplicates that differ only in letter case).
+    QStringList sectionNames() const;
 
     // All raise ProfileWriteError when the file cannot be written.
     void writeString(const QString &section, const QString &key, const QString &value);

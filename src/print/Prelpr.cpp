@@ -382,7 +382,12 @@ void TLabelPrintPrep::BitBtn1Click() {
 }
 
 void TLabelPrintPrep::BitBtn2Click() {
+    QPrinter &printer = PrintDialog1.Printer ? *PrintDialog1.Printer : CurrentPrinter();
+    const QString before = printer.printerName();
     PrintDialog1.Execute(this);
+    // Another printer prints with its own adjustments, and the preview shows them.
+    if (!PreviewAsPdf && printer.printerName() != before)
+        PreviewOffsets = printOffsetsFor(printer.printerName());
 }
 
 void TLabelPrintPrep::BitBtn3Click() {

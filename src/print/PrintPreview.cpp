@@ -1,6 +1,7 @@
 #include "print/PrintPreview.h"
 
 #include "print/PrinterJob.h"
+#include "sheet/AlignmentSheet.h"
 #include "sheet/PagePrinting.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ bool labelHasText(const PageModel &page, int n) {
 // The label outlines on the sheet in device dots, by the rule printing places text with but
 // without the offsets: where the label stock itself has its labels.
 QList<QRect> labelOutlines(const PrintPreviewJob &job) {
-    const TLabelLayoutRecord &layout = job.page->CurrentLayout();
+    const TLabelLayoutRecord &layout = *job.layout();
     const std::vector<PrintRect> free =
         PrintGeometry::DeterminePrintRectangles(layout, PrintOffsets{}, job.dpiX, job.dpiY, QPoint());
     const int freeLeft = PrintGeometry::T(layout.FreeLeft, job.dpiX);
@@ -45,8 +46,14 @@ QList<QRect> labelOutlines(const PrintPreviewJob &job) {
 
 }  // namespace
 
+const TLabelLayoutRecord *PrintPreviewJob::layout() const {
+    if (alignmentSheet)
+        return &*alignmentSheet;
+    return page ? &page->CurrentLayout() : nullptr;
+}
+
 int PrintPreviewJob::labelsWithText() const {
-    if (!page)
+    if (!page || alignmentSheet)
         return 0;
     int count = 0;
     for (int n = 1; n <= page->LabelsPerPage(); ++n)
@@ -73,6 +80,15 @@ PrintPreviewJob previewJobOnPrinter(const QPrinter &printer, const PageModel &pa
     return job;
 }
 
+PrintPreviewJob previewAlignmentSheetOnPrinter(const QPrinter &printer, const TLabelLayoutRecord &layout,
+                                               const PrintOffsets &offsets) {
+    static const PageModel noPage;
+    PrintPreviewJob job = previewJobOnPrinter(printer, noPage, LabelCheckedFlags{}, 1, offsets);
+    job.page = nullptr;
+    job.alignmentSheet = layout;
+    return job;
+}
+
 PrintPreviewJob previewJobAsPdf(const PageModel &page, const LabelCheckedFlags &selection, int copies,
                                 const PrintOffsets &offsets) {
     PrintPreviewJob job;
@@ -92,7 +108,7 @@ PrintPreviewJob previewJobAsPdf(const PageModel &page, const LabelCheckedFlags &
 
 QRectF paintPreviewPage(QPainter &painter, const QRectF &target, const PrintPreviewJob &job,
                         PageRenderer &renderer) {
-    if (!job.page || job.paperDots.isEmpty() || target.isEmpty())
+    if (!job.layout() || job.paperDots.isEmpty() || target.isEmpty())
         return {};
     const double scale =
         std::min(target.width() / job.paperDots.width(), target.height() / job.paperDots.height());
@@ -112,6 +128,20 @@ QRectF paintPreviewPage(QPainter &painter, const QRectF &target, const PrintPrev
     unprintable -= job.printableDots;
     for (const QRect &r : unprintable)
         painter.fillRect(r, QColor(0, 0, 0, 18));
+
+    if (job.alignmentSheet) {
+        // The sheet draws its own outlines, exactly as it prints them.
+        painter.translate(job.physicalOffset());
+        AlignmentSheetDevice device;
+        device.dpiX = job.dpiX;
+        device.dpiY = job.dpiY;
+        device.physicalOffset = job.physicalOffset();
+        device.paperDots = job.paperDots;
+        device.printerName = job.deviceName;
+        paintAlignmentSheet(painter, *job.alignmentSheet, job.offsets, device);
+        painter.restore();
+        return sheet;
+    }
 
     // Faint dashed outlines of the stock's labels, for orientation only.
     QPen outline(QColor(110, 140, 200));
@@ -173,18 +203,23 @@ TPrintPreview::TPrintPreview(PrintPreviewJob job, QWidget *parent) : QDialog(par
     QPalette warning = MismatchLine->palette();
     warning.setColor(QPalette::WindowText, QColor(180, 0, 0));
     MismatchLine->setPalette(warning);
-    const QString mismatch = m_job.page && m_job.paper.isValid()
-                                 ? paperMismatch(m_job.page->CurrentLayout(), m_job.paper)
-                                 : QString();
+    const QString mismatch =
+        m_job.layout() && m_job.paper.isValid() ? paperMismatch(*m_job.layout(), m_job.paper) : QString();
     MismatchLine->setText(mismatch);
     MismatchLine->setVisible(!mismatch.isEmpty());
     ContentLine = new QLabel(this);
     const int labels = m_job.labelsWithText();
-    ContentLine->setText(
-        (labels == 0
-             ? QStringLiteral("The selected labels are empty: the pages will be blank.")
-             : QStringLiteral("%1 label%2 with text on each page.").arg(labels).arg(labels == 1 ? "" : "s")) +
-        QStringLiteral(" Dashed label outlines show where the labels are; they are not printed."));
+    if (m_job.alignmentSheet)
+        ContentLine->setText(QStringLiteral(
+            "The alignment sheet, for plain paper: every label's outline and writable area, and "
+            "scales at the first and the last label."));
+    else
+        ContentLine->setText(
+            (labels == 0 ? QStringLiteral("The selected labels are empty: the pages will be blank.")
+                         : QStringLiteral("%1 label%2 with text on each page.")
+                               .arg(labels)
+                               .arg(labels == 1 ? "" : "s")) +
+            QStringLiteral(" Dashed label outlines show where the labels are; they are not printed."));
     ContentLine->setWordWrap(true);
 
     PageView = new PreviewPageView(this);
@@ -193,9 +228,11 @@ TPrintPreview::TPrintPreview(PrintPreviewJob job, QWidget *parent) : QDialog(par
     PageNumber = new QLabel(this);
     PageNumber->setAlignment(Qt::AlignCenter);
     NextButton = new QPushButton(QStringLiteral("&Next"), this);
+    PrintButton = new QPushButton(QStringLiteral("P&rint"), this);
+    PrintButton->setVisible(false);
     CloseButton = new QPushButton(QStringLiteral("&Close"), this);
     CloseButton->setDefault(true);
-    for (QPushButton *button : {PreviousButton, NextButton})
+    for (QPushButton *button : {PreviousButton, NextButton, PrintButton})
         button->setAutoDefault(false);
 
     auto *navigation = new QHBoxLayout;
@@ -203,6 +240,7 @@ TPrintPreview::TPrintPreview(PrintPreviewJob job, QWidget *parent) : QDialog(par
     navigation->addWidget(PageNumber);
     navigation->addWidget(NextButton);
     navigation->addStretch(1);
+    navigation->addWidget(PrintButton);
     navigation->addWidget(CloseButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DeviceLine);
@@ -215,6 +253,7 @@ TPrintPreview::TPrintPreview(PrintPreviewJob job, QWidget *parent) : QDialog(par
     connect(PreviousButton, &QPushButton::clicked, this, [this] { showPage(m_pageShown - 1); });
     connect(NextButton, &QPushButton::clicked, this, [this] { showPage(m_pageShown + 1); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(PrintButton, &QPushButton::clicked, this, [this] { done(kPrintResult); });
 
     // The sheet's proportions at a height that fits the screen.
     const QScreen *screen = this->screen();
@@ -226,6 +265,12 @@ TPrintPreview::TPrintPreview(PrintPreviewJob job, QWidget *parent) : QDialog(par
 }
 
 TPrintPreview::~TPrintPreview() = default;
+
+void TPrintPreview::offerPrint() {
+    PrintButton->setVisible(true);
+    PrintButton->setDefault(true);
+    PrintButton->setFocus();
+}
 
 void TPrintPreview::showPage(int number) {
     const int pages = std::max(1, m_job.copies);

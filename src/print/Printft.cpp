@@ -3,16 +3,22 @@
 #include "platform/PrintOffsets.h"
 #include "platform/Services.h"
 #include "platform/SpinButton.h"
+#include "print/AlignmentReadings.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
 constexpr int kClientWidth = 480;
-constexpr int kClientHeight = 347;
+// The four boxes and the buttons keep their places; the strip below the buttons names the
+// printer and offers calibration.
+constexpr int kBoxesAndButtonsHeight = 347;
+constexpr int kPrinterStripHeight = 36;
+constexpr int kClientHeight = kBoxesAndButtonsHeight + kPrinterStripHeight;
 constexpr QSize kBoxSize(222, 135);
 constexpr int kBoxInset = 3;  // one pixel of bevel and a border of two
 constexpr int kExplanationHeight = 61;
@@ -70,12 +76,14 @@ QPushButton *button(QWidget *parent, const QString &caption, const QString &hint
 
 }  // namespace
 
-TPrintFineTune::TPrintFineTune(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TPrintFineTune::TPrintFineTune(QWidget *parent, const QString &printerName)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_printerName(printerName) {
     setWindowTitle(QStringLiteral("Printer Fine-Tuning"));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setFixedSize(kClientWidth, kClientHeight);
     showHelpTopic = [](int context) { ShowHelpTopic(context); };
+    askReadings = [](QWidget *parent) { return runAlignmentReadingsDialog(parent); };
 
     QLabel *captions[4];
     TSpinButton *spinners[4];
@@ -140,7 +148,8 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
     HorizontalSpacingSpinner->setObjectName(QStringLiteral("HorizontalSpacingSpinner"));
 
     auto *buttonPanel = new QWidget(this);
-    buttonPanel->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
+    buttonPanel->setGeometry(0, kBoxesAndButtonsHeight - kButtonPanelHeight, kClientWidth,
+                             kButtonPanelHeight);
     OKButton = button(buttonPanel, QStringLiteral("Ok"), QStringLiteral("Click to save changes"), 16);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
@@ -153,6 +162,26 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
     Helpbutton = button(buttonPanel, QStringLiteral("Help"), QString(),
                         kBoxes[3].position.x() + kBoxSize.width() - kButtonSize.width());
     Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
+
+    auto *strip = new QFrame(this);
+    strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    strip->setGeometry(0, kBoxesAndButtonsHeight, kClientWidth, kPrinterStripHeight);
+    PrinterLine = new QLabel(strip);
+    PrinterLine->setObjectName(QStringLiteral("PrinterLine"));
+    PrinterLine->setText(m_printerName.isEmpty()
+                             ? QStringLiteral("Adjusting: every printer without adjustments of its own")
+                             : QStringLiteral("Adjusting printer: %1").arg(m_printerName));
+    PrinterLine->setToolTip(QStringLiteral("Each printer keeps its own adjustments"));
+    CalibrateButton = new QPushButton(QStringLiteral("Calibrate from &Sheet..."), strip);
+    CalibrateButton->setObjectName(QStringLiteral("CalibrateButton"));
+    CalibrateButton->setToolTip(
+        QStringLiteral("Enter the readings of a printed alignment sheet to set all four adjustments"));
+    CalibrateButton->setAutoDefault(false);
+    const int calibrateWidth = std::max(150, CalibrateButton->sizeHint().width());
+    const int calibrateHeight = kPrinterStripHeight - 8;
+    CalibrateButton->setGeometry(kClientWidth - 16 - calibrateWidth, 4, calibrateWidth, calibrateHeight);
+    PrinterLine->setGeometry(16, 0, kClientWidth - 16 - calibrateWidth - 24, kPrinterStripHeight);
+    CalibrateButton->setEnabled(false);
 
     connect(TopMarginSpinner, &TSpinButton::DownClick, this, &TPrintFineTune::TopMarginSpinnerDownClick);
     connect(TopMarginSpinner, &TSpinButton::UpClick, this, &TPrintFineTune::TopMarginSpinnerUpClick);
@@ -170,6 +199,7 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
     connect(Cancelbutton, &QPushButton::clicked, this, &TPrintFineTune::CancelbuttonClick);
     connect(DefaultButton, &QPushButton::clicked, this, &TPrintFineTune::DefaultButtonClick);
     connect(Helpbutton, &QPushButton::clicked, this, &TPrintFineTune::HelpbuttonClick);
+    connect(CalibrateButton, &QPushButton::clicked, this, &TPrintFineTune::CalibrateButtonClick);
 
     FormCreate();
     TopMarginSpinner->setFocus();
@@ -185,10 +215,17 @@ QString TPrintFineTune::NudgeCaption(int value) {
 }
 
 void TPrintFineTune::FormCreate() {
-    WorkingTopMarginNudge = GlobalPrintOffsets.TopMarginNudge;
-    WorkingLeftMarginNudge = GlobalPrintOffsets.LeftMarginNudge;
-    WorkingVerticalSpacing = GlobalPrintOffsets.VerticalSpacing;
-    WorkingHorizontalSpacing = GlobalPrintOffsets.HorizontalSpacing;
+    const PrintOffsets current = printOffsetsFor(m_printerName);
+    WorkingTopMarginNudge = current.TopMarginNudge;
+    WorkingLeftMarginNudge = current.LeftMarginNudge;
+    WorkingVerticalSpacing = current.VerticalSpacing;
+    WorkingHorizontalSpacing = current.HorizontalSpacing;
+}
+
+void TPrintFineTune::setLabelGrid(int numberAcross, int numberDown) {
+    m_numberAcross = numberAcross;
+    m_numberDown = numberDown;
+    CalibrateButton->setEnabled(numberAcross >= 1 && numberDown >= 1);
 }
 
 void TPrintFineTune::FormActivate() {
@@ -243,8 +280,8 @@ void TPrintFineTune::HorizontalSpacingSpinnerUpClick() {
 }
 
 void TPrintFineTune::OKButtonClick() {
-    GlobalPrintOffsets = {WorkingTopMarginNudge, WorkingLeftMarginNudge, WorkingVerticalSpacing,
-                          WorkingHorizontalSpacing};
+    setPrintOffsetsFor(m_printerName, PrintOffsets{WorkingTopMarginNudge, WorkingLeftMarginNudge,
+                                                   WorkingVerticalSpacing, WorkingHorizontalSpacing});
     done(mrOk);
 }
 
@@ -267,4 +304,26 @@ void TPrintFineTune::DefaultButtonClick() {
 void TPrintFineTune::HelpbuttonClick() {
     if (showHelpTopic)
         showHelpTopic(kHelpContext);
+}
+
+void TPrintFineTune::CalibrateButtonClick() {
+    if (m_numberAcross < 1 || m_numberDown < 1 || !askReadings)
+        return;
+    const std::optional<AlignmentReadings> readings = askReadings(this);
+    if (!readings)
+        return;
+    // The sheet was printed with the values shown here; the readings say what is still off.
+    const PrintOffsets shown{WorkingTopMarginNudge, WorkingLeftMarginNudge, WorkingVerticalSpacing,
+                             WorkingHorizontalSpacing};
+    const CalibrationResult result =
+        calibrateFromReadings(shown, *readings, m_numberAcross, m_numberDown, kLimit);
+    WorkingTopMarginNudge = result.offsets.TopMarginNudge;
+    WorkingLeftMarginNudge = result.offsets.LeftMarginNudge;
+    WorkingVerticalSpacing = result.offsets.VerticalSpacing;
+    WorkingHorizontalSpacing = result.offsets.HorizontalSpacing;
+    ShowValues();
+    if (result.clamped)
+        ShowInformation(
+            QStringLiteral("The readings call for more than half an inch: the adjustments stop at "
+                           "half an inch. Check that the sheet lay on the labels edge to edge."));
 }

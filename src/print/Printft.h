@@ -6,9 +6,18 @@
 // The down arrow increases and the up arrow decreases (down the page, and further right, as on
 // paper). A step never leaves -500..500 from inside it; a value beyond it (only a hand-edited
 // preferences file gives one) steps only toward it.
+//
+// The dialog adjusts one printer (a line below the buttons names it): it opens on that
+// printer's adjustments and Ok stores them as that printer's own. Without a printer name it
+// adjusts those of every printer without its own. Calibrate from Sheet asks for the four
+// readings of a printed alignment sheet and puts the adjustments they give into the working
+// values (sheet/Calibration.h).
+
+#include "sheet/Calibration.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -22,7 +31,13 @@ public:
     static constexpr int kHelpContext = 1003;
     static constexpr int kLimit = 500;
 
-    explicit TPrintFineTune(QWidget *parent = nullptr);
+    explicit TPrintFineTune(QWidget *parent = nullptr, const QString &printerName = QString());
+
+    // The printer adjusted; empty for every printer without adjustments of its own.
+    const QString &printerName() const { return m_printerName; }
+    // The page's columns and rows, which calibrating divides by; Calibrate from Sheet is
+    // offered only when both are at least 1.
+    void setLabelGrid(int numberAcross, int numberDown);
 
     // The caption for a value: "None", "Increase by 12/1000\"", "Decrease by 3/1000\"". Values
     // beyond the range read by the same rule, so the caption says what printing will use.
@@ -35,6 +50,9 @@ public:
 
     // Opens a help topic; ShowHelpTopic unless a test puts its own here.
     std::function<void(int context)> showHelpTopic;
+    // Asks for the four readings; nothing when the person cancels. The readings dialog unless a
+    // test puts its own here.
+    std::function<std::optional<AlignmentReadings>(QWidget *parent)> askReadings;
 
     QLabel *lTopMarginNudge;
     QLabel *LLeftMarginNudge;
@@ -49,6 +67,8 @@ public:
     QPushButton *Cancelbutton;
     QPushButton *DefaultButton;
     QPushButton *Helpbutton;
+    QLabel *PrinterLine;
+    QPushButton *CalibrateButton;
 
     void FormCreate();
     void FormActivate();
@@ -65,9 +85,15 @@ public:
     void CancelbuttonClick();
     void DefaultButtonClick();
     void HelpbuttonClick();
+    void CalibrateButtonClick();
 
     void reject() override;  // Esc and closing the window: Cancel (2)
 
 protected:
     bool event(QEvent *event) override;
+
+private:
+    QString m_printerName;
+    int m_numberAcross = 0;
+    int m_numberDown = 0;
 };

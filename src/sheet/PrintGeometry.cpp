@@ -17,14 +17,15 @@ int T(std::int64_t thou, int dpi) {
     return clampCoordinate(thou * dpi / 1000);
 }
 
-std::vector<PrintRect> DeterminePrintRectangles(const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
-                                                int dpiX, int dpiY, QPoint physicalOffset, int maxLabels) {
-    const std::int64_t count = std::min<std::int64_t>(layout.labelCount(), std::max(maxLabels, 0));
-    std::vector<PrintRect> rects;
-    if (count <= 0)
-        return rects;
-    rects.reserve(std::size_t(count));
+namespace {
 
+// Calls place(x, y) with every label's top-left corner in dots, unclamped, in label order.
+template <typename Place>
+void placeLabels(const TLabelLayoutRecord &layout, const PrintOffsets &offsets, int dpiX, int dpiY,
+                 QPoint physicalOffset, int maxLabels, Place place) {
+    const std::int64_t count = std::min<std::int64_t>(layout.labelCount(), std::max(maxLabels, 0));
+    if (count <= 0)
+        return;
     const std::int64_t columnStep = T(std::int64_t(layout.HorizontalPitch) + offsets.HorizontalSpacing, dpiX);
     const std::int64_t rowStep = T(std::int64_t(layout.VerticalPitch) + offsets.VerticalSpacing, dpiY);
     const std::int64_t firstLeft = T(std::int64_t(layout.LeftMargin) + offsets.LeftMarginNudge, dpiX);
@@ -34,25 +35,44 @@ std::vector<PrintRect> DeterminePrintRectangles(const TLabelLayoutRecord &layout
     // With one column (or row) the half is 0, so the single column gets the gutter.
     const int halfAcross = layout.NumberAcross / 2;
     const int halfDown = layout.NumberDown / 2;
-    const int freeLeft = T(layout.FreeLeft, dpiX);
-    const int freeTop = T(layout.FreeTop, dpiY);
-    const int freeRight = T(layout.FreeRight, dpiX);
-    const int freeBottom = T(layout.FreeBottom, dpiY);
-    const int tenth = dpiY / 10;
-
-    for (int r = 0; r < layout.NumberDown && std::int64_t(rects.size()) < count; ++r) {
-        for (int c = 0; c < layout.NumberAcross && std::int64_t(rects.size()) < count; ++c) {
+    std::int64_t placed = 0;
+    for (int r = 0; r < layout.NumberDown && placed < count; ++r) {
+        for (int c = 0; c < layout.NumberAcross && placed < count; ++c, ++placed) {
             std::int64_t x = c * columnStep + firstLeft - physicalOffset.x();
             if (c + 1 > halfAcross && gapX > 0)
                 x += gapX;
             std::int64_t y = r * rowStep + firstTop - physicalOffset.y();
             if (r + 1 > halfDown && gapY > 0)
                 y += gapY;
-            rects.push_back(PrintRect{clampCoordinate(x + freeLeft), clampCoordinate(y + freeTop),
-                                      clampCoordinate(x + freeRight),
-                                      clampCoordinate(y + freeBottom + std::int64_t(tenth))});
+            place(x, y);
         }
     }
+}
+
+}  // namespace
+
+std::vector<QPoint> DetermineLabelOrigins(const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
+                                          int dpiX, int dpiY, QPoint physicalOffset, int maxLabels) {
+    std::vector<QPoint> origins;
+    placeLabels(layout, offsets, dpiX, dpiY, physicalOffset, maxLabels, [&](std::int64_t x, std::int64_t y) {
+        origins.emplace_back(clampCoordinate(x), clampCoordinate(y));
+    });
+    return origins;
+}
+
+std::vector<PrintRect> DeterminePrintRectangles(const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
+                                                int dpiX, int dpiY, QPoint physicalOffset, int maxLabels) {
+    const int freeLeft = T(layout.FreeLeft, dpiX);
+    const int freeTop = T(layout.FreeTop, dpiY);
+    const int freeRight = T(layout.FreeRight, dpiX);
+    const int freeBottom = T(layout.FreeBottom, dpiY);
+    const int tenth = dpiY / 10;
+    std::vector<PrintRect> rects;
+    placeLabels(layout, offsets, dpiX, dpiY, physicalOffset, maxLabels, [&](std::int64_t x, std::int64_t y) {
+        rects.push_back(PrintRect{clampCoordinate(x + freeLeft), clampCoordinate(y + freeTop),
+                                  clampCoordinate(x + freeRight),
+                                  clampCoordinate(y + freeBottom + std::int64_t(tenth))});
+    });
     return rects;
 }
 

@@ -38,6 +38,12 @@ constexpr int kCoordinateLimit = 1 << 24;
 // v thousandths of an inch at dpi dots per inch: trunc(v × dpi / 1000).
 int T(std::int64_t thou, int dpi);
 
+// Where each label's top-left corner lands, in dots relative to the canvas origin, by the rule
+// that places the print rectangles (which are these corners plus the converted free area).
+// Index = label number - 1; at most maxLabels entries.
+std::vector<QPoint> DetermineLabelOrigins(const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
+                                          int dpiX, int dpiY, QPoint physicalOffset, int maxLabels = 200);
+
 // The print rectangle of every label of the layout, index = label number - 1 (row by row, left
 // to right), NumberAcross × NumberDown entries but never more than maxLabels. physicalOffset is
 // the printable area's distance from the paper's top-left corner in dots; it is subtracted so

@@ -2,9 +2,12 @@
 // The entry of the qmktool_print module, which holds what printing needs of the print system,
 // so that the tool's other commands never load it.
 
+#include "platform/PrintOffsets.h"
+
 #include <QString>
 
 class PageModel;
+struct TLabelLayoutRecord;
 
 // Prints page (its selection and print offsets as set) on the named printer, or on the system's
 // default printer when name is empty, as one job of `copies` pages. False with error set when
@@ -12,3 +15,13 @@ class PageModel;
 using QmkToolPrintFunction = bool (*)(const PageModel &page, const QString &printerName, int copies,
                                       QString &warning, QString &error);
 inline constexpr char kQmkToolPrintSymbol[] = "qmktool_print_page";
+
+// The name of the system's default printer; empty when none is set.
+using QmkToolDefaultPrinterFunction = QString (*)();
+inline constexpr char kQmkToolDefaultPrinterSymbol[] = "qmktool_default_printer";
+
+// Prints the alignment sheet of layout, moved by offsets, on the named printer (the default one
+// when empty). False with error set when nothing could be printed; warning as above.
+using QmkToolPrintAlignmentFunction = bool (*)(const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
+                                               const QString &printerName, QString &warning, QString &error);
+inline constexpr char kQmkToolPrintAlignmentSymbol[] = "qmktool_print_alignment";

@@ -7,18 +7,23 @@
 //                                          what Print would put on paper, as a PDF
 //   qmktool print FILE.QMK [--printer NAME] [--labels L] [--copies N] [--nudge T,L,V,H]
 //                                          the same on a printer (default: the system's)
+//   qmktool alignment "LAYOUT NAME" OUT.PDF | --printer NAME [--nudge T,L,V,H] [--layouts FILE.LLO]
+//                                          a layout's alignment sheet, as a PDF or on a printer
 // The catalogue defaults to the program's QMKML.LLO (beside this executable, or in
 // ../share/quillmark/ when installed), the print offsets to the program's preferences file
-// (beside it, or in the user's configuration folder when installed). Errors go to stderr with
+// (beside it, or in the user's configuration folder when installed): those of the printer
+// printed on, and for a PDF those of the default printer. Errors go to stderr with
 // exit status 1; a wrong command line gives the usage and status 2.
 //
 // The PDF path loads no print system, no catalogue and no widgets: it reads the document and
 // paints through the page renderer into a PDF writer. Printing needs the print system, which
-// lives in a module (qmktool_print) that only the print command loads.
+// lives in a module (qmktool_print) that only printing loads, and a PDF only when some printer
+// has adjustments of its own (the default printer's name then decides which apply).
 #include "platform/PrintOffsets.h"
 #include "platform/ProgramFolder.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfStorage.h"
+#include "sheet/AlignmentSheet.h"
 #include "sheet/FilerError.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/LayoutDescription.h"
@@ -46,6 +51,8 @@ const char kUsage[] =
     "       qmktool pdf FILE.QMK OUT.PDF [--labels LIST] [--copies N] [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
     "       qmktool print FILE.QMK [--printer NAME] [--labels LIST] [--copies N]\n"
     "                     [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
+    "       qmktool alignment \"LAYOUT NAME\" OUT.PDF|--printer NAME [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
+    "                     [--layouts FILE.LLO]\n"
     "       qmktool --help\n";
 
 const char kHelp[] =
@@ -57,13 +64,17 @@ const char kHelp[] =
     "            fonts embedded once, one page per copy\n"
     "  print     the same on a printer through the print system (default: the default printer);\n"
     "            the printer's paper is not changed, a different paper size is reported\n"
+    "  alignment a layout's alignment sheet, for plain paper: every label's outline and writable\n"
+    "            area, and scales at the first and last label to read the print's shift off\n"
+    "            against a sheet of labels; to OUT.PDF (the layout's paper) or on a printer\n"
     "\n"
     "  --labels LIST   labels to print, numbered 1.. row by row as on the page: 1,5-7,30\n"
     "                  (default: all); empty labels print nothing\n"
     "  --copies N      pages, each with the same labels (default 1)\n"
     "  --nudge T,L,V,H the four print offsets in thousandths of an inch: top margin, left\n"
-    "                  margin, vertical spacing, horizontal spacing (default: the [Printer]\n"
-    "                  section of the program's QMKML.ini, as the program would print)\n"
+    "                  margin, vertical spacing, horizontal spacing (default: the program's\n"
+    "                  QMKML.ini, as the program would print: the printer's own section\n"
+    "                  [Printer:NAME], else [Printer]; a PDF takes the default printer's)\n"
     "\n"
     "Exit status: 0 done, 1 failure (message on standard error), 2 wrong command line.\n";
 
@@ -206,8 +217,48 @@ LabelCheckedFlags parseLabels(const QString &list, int count) {
     return flags;
 }
 
-// The options pdf and print share, and the document they ask for with its selection and print
-// offsets set as the print command would set them.
+// --nudge T,L,V,H, when given.
+std::optional<PrintOffsets> parseNudge(const QCommandLineParser &parser, const QCommandLineOption &nudge) {
+    if (!parser.isSet(nudge))
+        return std::nullopt;
+    const QStringList parts = parser.value(nudge).split(QLatin1Char(','));
+    std::int32_t values[4] = {};
+    bool ok = parts.size() == 4;
+    for (int k = 0; ok && k < 4; ++k)
+        values[k] = parts[k].trimmed().toInt(&ok);
+    if (!ok)
+        throw UsageError{QStringLiteral("--nudge wants four whole numbers TOP,LEFT,VSPACE,HSPACE, not \"%1\"")
+                             .arg(parser.value(nudge))};
+    return PrintOffsets{values[0], values[1], values[2], values[3]};
+}
+
+// The print module, loaded on first use and kept for the run.
+template <typename Function>
+Function printModuleFunction(const char *symbol) {
+    static QLibrary module(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qmktool_print")));
+    const auto function = reinterpret_cast<Function>(module.resolve(symbol));
+    if (!function)
+        throw PrintError(QStringLiteral("The print module cannot be loaded: %1").arg(module.errorString()));
+    return function;
+}
+
+// The adjustments the program would print with on the named printer (the default printer when
+// empty). Which printer it is matters only when some printer has adjustments of its own, and only
+// then is the print system asked for the default printer's name.
+PrintOffsets preferenceOffsets(const QString &printer) {
+    const QString ini = IniFileName();
+    if (!anyPrinterHasOwnOffsets(ini))
+        return loadPrintOffsets(ini);
+    const QString name =
+        printer.isEmpty() ? printModuleFunction<QmkToolDefaultPrinterFunction>(kQmkToolDefaultPrinterSymbol)()
+                          : printer;
+    return loadPrintOffsets(ini, name);
+}
+
+// The options pdf and print share, and the document they ask for with its selection set as the
+// print command would set it; its print offsets are the --nudge values, or those of the printer
+// used (preferenceOffsets).
 struct PrintRequest {
     QStringList positional;
     QString printer;
@@ -237,22 +288,7 @@ PrintRequest preparePage(PageModel &page, const QStringList &args, bool toPrinte
     if (!ok || request.copies < 1)
         throw UsageError{QStringLiteral("--copies wants a whole number of at least 1, not \"%1\"")
                              .arg(parser.value(copies))};
-    PrintOffsets offsets;
-    if (parser.isSet(nudge)) {
-        const QStringList parts = parser.value(nudge).split(QLatin1Char(','));
-        std::int32_t values[4] = {};
-        ok = parts.size() == 4;
-        for (int k = 0; ok && k < 4; ++k)
-            values[k] = parts[k].trimmed().toInt(&ok);
-        if (!ok)
-            throw UsageError{
-                QStringLiteral("--nudge wants four whole numbers TOP,LEFT,VSPACE,HSPACE, not \"%1\"")
-                    .arg(parser.value(nudge))};
-        offsets = PrintOffsets{values[0], values[1], values[2], values[3]};
-    } else {
-        // As the program would print: the offsets of the program's preferences file.
-        offsets = loadPrintOffsets(IniFileName());
-    }
+    const std::optional<PrintOffsets> offsets = parseNudge(parser, nudge);
     if (toPrinter)
         request.printer = parser.value(printer);
 
@@ -261,7 +297,7 @@ PrintRequest preparePage(PageModel &page, const QStringList &args, bool toPrinte
         page.PrintSelection = parseLabels(parser.value(labels), page.LabelsPerPage());
     else
         page.PrintSelection.fill(true);
-    page.JobOffsets = offsets;
+    page.JobOffsets = offsets ? *offsets : preferenceOffsets(request.printer);
     return request;
 }
 
@@ -276,13 +312,47 @@ int writePdf(const QStringList &args) {
 int printPage(const QStringList &args) {
     PageModel page;
     const PrintRequest request = preparePage(page, args, true);
-    QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qmktool_print")));
-    const auto print = reinterpret_cast<QmkToolPrintFunction>(module.resolve(kQmkToolPrintSymbol));
-    if (!print)
-        throw PrintError(QStringLiteral("The print module cannot be loaded: %1").arg(module.errorString()));
+    const auto print = printModuleFunction<QmkToolPrintFunction>(kQmkToolPrintSymbol);
     QString warning;
     QString error;
     const bool printed = print(page, request.printer, request.copies, warning, error);
+    if (!warning.isEmpty())
+        QTextStream(stderr) << "qmktool: " << warning << '\n';
+    if (!printed)
+        throw PrintError(error);
+    return 0;
+}
+
+int alignmentSheet(const QStringList &args) {
+    QCommandLineParser parser;
+    const QCommandLineOption nudge(QStringLiteral("nudge"), QStringLiteral("Print offsets"),
+                                   QStringLiteral("TOP,LEFT,VSPACE,HSPACE"));
+    const QCommandLineOption printer(QStringLiteral("printer"), QStringLiteral("Printer"),
+                                     QStringLiteral("NAME"));
+    const QCommandLineOption layouts(QStringLiteral("layouts"), QStringLiteral("Layout file"),
+                                     QStringLiteral("FILE.LLO"), defaultCatalogue());
+    parser.addOptions({nudge, printer, layouts});
+    parseSubcommand(parser, args);
+    const QStringList positional = parser.positionalArguments();
+    const bool toPrinter = parser.isSet(printer);
+    if (positional.size() != (toPrinter ? 1 : 2))
+        throw UsageError();
+    const std::optional<PrintOffsets> given = parseNudge(parser, nudge);
+    const QString catalogue = parser.value(layouts);
+    PageModel page;
+    LoadLLOFile(page, catalogue);
+    const TLabelLayoutRecord *layout = page.lastLayoutNamed(TLabelLayoutRecord::encodeName(positional[0]));
+    if (!layout)
+        throw FilerError(QStringLiteral("No layout named \"%1\" in %2").arg(positional[0], catalogue));
+    const PrintOffsets offsets = given ? *given : preferenceOffsets(parser.value(printer));
+    if (!toPrinter) {
+        exportAlignmentPdf(positional[1], *layout, offsets);
+        return 0;
+    }
+    const auto print = printModuleFunction<QmkToolPrintAlignmentFunction>(kQmkToolPrintAlignmentSymbol);
+    QString warning;
+    QString error;
+    const bool printed = print(*layout, offsets, parser.value(printer), warning, error);
     if (!warning.isEmpty())
         QTextStream(stderr) << "qmktool: " << warning << '\n';
     if (!printed)
@@ -303,7 +373,8 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 int main(int argc, char **argv) {
     // Painting text needs fonts, which need a GUI application; a headless platform keeps the
     // tool off any display and its start-up short.
-    const bool paints = argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "print") == 0);
+    const bool paints = argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "print") == 0 ||
+                                     qstrcmp(argv[1], "alignment") == 0);
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
@@ -330,6 +401,8 @@ int main(int argc, char **argv) {
             status = writePdf(args);
         else if (command == QLatin1String("print"))
             status = printPage(args);
+        else if (command == QLatin1String("alignment"))
+            status = alignmentSheet(args);
         else
             throw UsageError();
         out().flush();

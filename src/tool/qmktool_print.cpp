@@ -1,5 +1,6 @@
 // The print module of qmktool: one job on a printer through the same path as the program's
-// print command.
+// print command, the alignment sheet likewise, and the name of the default printer.
+#include "print/AlignmentPrinting.h"
 #include "print/PrinterJob.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/PageRenderer.h"
@@ -8,8 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-extern "C" Q_DECL_EXPORT bool qmktool_print_page(const PageModel &page, const QString &printerName,
-                                                 int copies, QString &warning, QString &error) {
+namespace {
+
+// The named printer (the default one for an empty name) made ready, or an error.
+bool choosePrinter(QPrinter &printer, const QString &printerName, QString &error) {
     const QString name = printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : printerName;
     if (name.isEmpty()) {
         error = QStringLiteral("No default printer is set; name one with --printer.");
@@ -19,14 +22,48 @@ extern "C" Q_DECL_EXPORT bool qmktool_print_page(const PageModel &page, const QS
         error = QStringLiteral("No printer named \"%1\".").arg(name);
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
-    warning = paperMismatch(page.CurrentLayout(), printer.pageLayout());
+    return true;
+}
+
+QString mismatchWarning(const TLabelLayoutRecord &layout, const QPrinter &printer) {
+    QString warning = paperMismatch(layout, printer.pageLayout());
     if (!warning.isEmpty())
         warning += QStringLiteral(" Printed anyway.");
+    return warning;
+}
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT bool qmktool_print_page(const PageModel &page, const QString &printerName,
+                                                 int copies, QString &warning, QString &error) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choosePrinter(printer, printerName, error))
+        return false;
+    warning = mismatchWarning(page.CurrentLayout(), printer);
     try {
         PageRenderer renderer;
         printOnPrinter(printer, renderer, page, copies);
+    } catch (const PrintError &failure) {
+        error = failure.message();
+        return false;
+    }
+    return true;
+}
+
+extern "C" Q_DECL_EXPORT QString qmktool_default_printer() {
+    return QPrinterInfo::defaultPrinterName();
+}
+
+extern "C" Q_DECL_EXPORT bool qmktool_print_alignment(const TLabelLayoutRecord &layout,
+                                                      const PrintOffsets &offsets, const QString &printerName,
+                                                      QString &warning, QString &error) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choosePrinter(printer, printerName, error))
+        return false;
+    warning = mismatchWarning(layout, printer);
+    try {
+        printAlignmentOnPrinter(printer, layout, offsets);
     } catch (const PrintError &failure) {
         error = failure.message();
         return false;

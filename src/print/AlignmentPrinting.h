@@ -1,0 +1,20 @@
+#pragma once
+// Printing a layout's alignment sheet (sheet/AlignmentSheet.h) on a printer, and the command
+// that shows it first: the main window's Print Alignment Sheet, and any dialog that wants the
+// sheet of a layout that is not the page's (Select Layout).
+
+#include "platform/PrintOffsets.h"
+#include "sheet/LayoutRecord.h"
+
+class QPrinter;
+class QWidget;
+
+// One job of one page on printer with the sheet of layout, moved by offsets. The job is titled
+// "Alignment sheet"; the paper size and orientation are left as they are. Throws PrintError.
+void printAlignmentOnPrinter(QPrinter &printer, const TLabelLayoutRecord &layout,
+                             const PrintOffsets &offsets);
+
+// The sheet of layout on the current printer with that printer's adjustments: a preview with a
+// Print button, the paper-mismatch question, then the job. Without a printer it says so and
+// prints nothing; a failed job is reported in a message box.
+void printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget *parent);
