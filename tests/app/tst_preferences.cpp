@@ -1,6 +1,7 @@
 // The preferences in the ini file: every key's default and hand-edited value, the round trip, the
 // bytes and section order of a new file, what a save keeps, a refused write; and the font dialog
-// as the source of the default font.
+// as the source of the default font. Print adjustments per printer: each printer's own section,
+// the shared [Printer] keys for the others, and a file from before per-printer sections.
 #include "app/Preferences.h"
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
@@ -219,6 +220,77 @@ private slots:
         SavePreferences(p, QFont(QStringLiteral("Arial"), 10), Qt::black);
         const QByteArray after = contents();
         QVERIFY(after.startsWith(mine + "[Zooming]\r\nMain=120\r\nProp=30\r\n[Default Font]\r\n"));
+    }
+
+    // [Printer:NAME] for each printer with its own adjustments, a missing key taking [Printer]'s;
+    // every other printer prints with [Printer]. Names are matched without regard to case, and
+    // a "]" in a queue name is percent-encoded.
+    void eachPrinterItsOwnSection() {
+        write(
+            "[Printer]\r\nTopMarginNudge=5\r\nLeftMarginNudge=6\r\nVerticalSpacing=7\r\nHorizontalSpacing="
+            "8\r\n"
+            "[Printer:Office]\r\nTopMarginNudge=50\r\nLeftMarginNudge=-20\r\n"
+            "[printer:Label%5DJet]\r\nVerticalSpacing=0x10\r\n"
+            "[Printers]\r\nTopMarginNudge=99\r\n");
+        loaded();
+        QCOMPARE(GlobalPrintOffsets, (PrintOffsets{5, 6, 7, 8}));
+        QCOMPARE(printOffsetsFor(QStringLiteral("OFFICE")), (PrintOffsets{50, -20, 7, 8}));
+        QCOMPARE(printOffsetsFor(QStringLiteral("Label]Jet")), (PrintOffsets{5, 6, 16, 8}));
+        QCOMPARE(printOffsetsFor(QStringLiteral("Printers")), (PrintOffsets{5, 6, 7, 8}));
+        QCOMPARE(printOffsetsFor(QString()), (PrintOffsets{5, 6, 7, 8}));
+        QCOMPARE(GlobalPrinterOffsets.size(), 2);
+        // What qmktool reads from the file for one printer agrees.
+        QCOMPARE(loadPrintOffsets(IniFileName(), QStringLiteral("office")), (PrintOffsets{50, -20, 7, 8}));
+        QCOMPARE(loadPrintOffsets(IniFileName(), QStringLiteral("Other")), (PrintOffsets{5, 6, 7, 8}));
+        QCOMPARE(loadPrintOffsets(IniFileName()), (PrintOffsets{5, 6, 7, 8}));
+        QVERIFY(anyPrinterHasOwnOffsets(IniFileName()));
+    }
+
+    // A file written before printers had sections of their own: every printer prints where it
+    // did, and saving it unchanged gives the same bytes.
+    void fileFromBeforeKeepsItsMeaning() {
+        const QByteArray before(
+            "[Zooming]\r\nMain=100\r\nProp=30\r\n"
+            "[Default Font]\r\nName=Arial\r\nSize=10\r\nBold=0\r\nItalic=0\r\nUnderline=0\r\n"
+            "Strikeout=0\r\nColor=0\r\n"
+            "[Printer]\r\nTopMarginNudge=-40\r\nLeftMarginNudge=25\r\nVerticalSpacing=3\r\n"
+            "HorizontalSpacing=-2\r\n"
+            "[Hints]\r\nOn=1\r\n");
+        write(before);
+        Preferences p = loaded();
+        for (const QString &printer : {QStringLiteral("QuillmarkPDF"), QStringLiteral("Office"), QString()})
+            QCOMPARE(printOffsetsFor(printer), (PrintOffsets{-40, 25, 3, -2}));
+        QVERIFY(GlobalPrinterOffsets.isEmpty());
+        QVERIFY(!anyPrinterHasOwnOffsets(IniFileName()));
+        SavePreferences(p, DefaultFont(p), defaultFontColor(p));
+        QCOMPARE(contents(), before);
+    }
+
+    // A printer's own adjustments are written after [Printer], four keys each, in the order the
+    // printers got them.
+    void printerSectionsBytes() {
+        Preferences p;
+        GlobalPrintOffsets = PrintOffsets{};
+        GlobalPrinterOffsets.clear();
+        setPrintOffsetsFor(QStringLiteral("Office"), PrintOffsets{1, -2, 3, -4});
+        setPrintOffsetsFor(QStringLiteral("Label]Jet"), PrintOffsets{10, 0, 0, 5});
+        setPrintOffsetsFor(QStringLiteral("office"), PrintOffsets{1, -2, 3, 40});  // the same printer
+        SavePreferences(p, QFont(QStringLiteral("Arial"), 10), Qt::black);
+        QCOMPARE(contents(),
+                 QByteArray("[Zooming]\nMain=100\nProp=30\n"
+                            "[Default Font]\nName=Arial\nSize=10\nBold=0\nItalic=0\nUnderline=0\n"
+                            "Strikeout=0\nColor=0\n"
+                            "[Printer]\nTopMarginNudge=0\nLeftMarginNudge=0\nVerticalSpacing=0\n"
+                            "HorizontalSpacing=0\n"
+                            "[Printer:Office]\nTopMarginNudge=1\nLeftMarginNudge=-2\nVerticalSpacing=3\n"
+                            "HorizontalSpacing=40\n"
+                            "[Printer:Label%5DJet]\nTopMarginNudge=10\nLeftMarginNudge=0\n"
+                            "VerticalSpacing=0\nHorizontalSpacing=5\n"
+                            "[Hints]\nOn=1\n"));
+        loaded();
+        QCOMPARE(printOffsetsFor(QStringLiteral("Label]Jet")), (PrintOffsets{10, 0, 0, 5}));
+        QCOMPARE(printOffsetsFor(QStringLiteral("Office")), (PrintOffsets{1, -2, 3, 40}));
+        GlobalPrinterOffsets.clear();
     }
 
     void refusedWriteRaises() {

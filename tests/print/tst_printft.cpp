@@ -1,9 +1,11 @@
 // The printer fine-tuning dialog driven by clicks and keys: its boxes as laid out, the captions,
 // the arrows within -500..500 (and toward it from outside), auto-repeat through the repeat
-// clock, Default, Ok, Cancel, Esc, Enter and Help.
+// clock, Default, Ok, Cancel, Esc, Enter and Help; the printer it adjusts, and Calibrate from
+// Sheet with its readings dialog.
 #include "platform/PrintOffsets.h"
 #include "platform/RptSpeedButton.h"
 #include "platform/SpinButton.h"
+#include "print/AlignmentReadings.h"
 #include "print/Printft.h"
 
 #include "ManualClock.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <climits>
@@ -62,7 +65,11 @@ void whenModal(std::function<void(TPrintFineTune &)> action) {
 class TestPrintFineTune : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setGlobals({0, 0, 0, 0}); }
+    void init() {
+        setGlobals({0, 0, 0, 0});
+        GlobalPrinterOffsets.clear();
+    }
+    void cleanupTestCase() { GlobalPrinterOffsets.clear(); }
     void laidOutAsDesigned();
     void nudgeCaption_data();
     void nudgeCaption();
@@ -74,6 +81,11 @@ private slots:
     void closing_data();
     void closing();
     void helpKeepsTheDialogOpen();
+    void adjustsOnePrinter_data();
+    void adjustsOnePrinter();
+    void calibrateFromSheet_data();
+    void calibrateFromSheet();
+    void readingsDialog();
 };
 
 void TestPrintFineTune::laidOutAsDesigned() {
@@ -81,7 +93,13 @@ void TestPrintFineTune::laidOutAsDesigned() {
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(d.windowTitle(), QStringLiteral("Printer Fine-Tuning"));
-    QCOMPARE(d.size(), QSize(480, 347));
+    // The boxes and buttons keep their places; a strip of 36 below them names the printer and
+    // holds Calibrate from Sheet.
+    QCOMPARE(d.size(), QSize(480, 347 + 36));
+    QVERIFY(d.PrinterLine->geometry().top() >= 0 && d.PrinterLine->parentWidget()->y() == 347);
+    QCOMPARE(d.CalibrateButton->parentWidget(), d.PrinterLine->parentWidget());
+    QVERIFY(d.CalibrateButton->geometry().right() < 480);
+    QVERIFY(d.PrinterLine->geometry().right() < d.CalibrateButton->x());
     QCOMPARE(d.font().family(), QStringLiteral("Arial"));
     QCOMPARE(d.font().pointSize(), 8);
     QVERIFY(!(d.windowFlags() & Qt::WindowSystemMenuHint));
@@ -350,6 +368,122 @@ void TestPrintFineTune::helpKeepsTheDialogOpen() {
     TPrintFineTune d;
     QCOMPARE(d.exec(), 2);
     QCOMPARE(topics, QList<int>{1003});
+}
+
+void TestPrintFineTune::adjustsOnePrinter_data() {
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Offsets>("opensOn");
+    QTest::addColumn<bool>("ok");
+    // Working values after one down arrow in the top box: Ok stores them for that printer alone.
+    QTest::addColumn<Offsets>("fallbackAfter");
+    QTest::addColumn<QList<PrinterOffsets>>("ownAfter");
+    const Offsets fallback{1, 2, 3, 4};
+    const PrinterOffsets office{QStringLiteral("Office"), {10, 20, 30, 40}};
+    QTest::newRow("a printer with its own, named in other letter case")
+        << "OFFICE"
+        << "Adjusting printer: OFFICE" << Offsets{10, 20, 30, 40} << true << fallback
+        << QList<PrinterOffsets>{{QStringLiteral("Office"), {11, 20, 30, 40}}};
+    QTest::newRow("a printer without its own starts from the shared ones and gets its own")
+        << "Label-Laser"
+        << "Adjusting printer: Label-Laser" << fallback << true << fallback
+        << QList<PrinterOffsets>{office, {QStringLiteral("Label-Laser"), {2, 2, 3, 4}}};
+    QTest::newRow("no printer adjusts the shared ones")
+        << ""
+        << "Adjusting: every printer without adjustments of its own" << fallback << true
+        << Offsets{2, 2, 3, 4} << QList<PrinterOffsets>{office};
+    QTest::newRow("Cancel changes no printer") << "Office"
+                                               << "Adjusting printer: Office" << Offsets{10, 20, 30, 40}
+                                               << false << fallback << QList<PrinterOffsets>{office};
+}
+
+void TestPrintFineTune::adjustsOnePrinter() {
+    QFETCH(QString, printer);
+    QFETCH(QString, line);
+    QFETCH(Offsets, opensOn);
+    QFETCH(bool, ok);
+    QFETCH(Offsets, fallbackAfter);
+    QFETCH(QList<PrinterOffsets>, ownAfter);
+    setGlobals({1, 2, 3, 4});
+    GlobalPrinterOffsets = {{QStringLiteral("Office"), {10, 20, 30, 40}}};
+    Offsets opened{};
+    whenModal([ok, &opened](TPrintFineTune &d) {
+        opened = working(d);
+        QTest::mouseClick(d.TopMarginSpinner->downButton(), Qt::LeftButton);
+        QTest::mouseClick(ok ? d.OKButton : d.Cancelbutton, Qt::LeftButton);
+    });
+    TPrintFineTune d(nullptr, printer);
+    QCOMPARE(d.PrinterLine->text(), line);
+    QCOMPARE(d.exec(), ok ? 1 : 2);
+    QCOMPARE(opened, opensOn);
+    QCOMPARE(globals(), fallbackAfter);
+    QCOMPARE(GlobalPrinterOffsets, ownAfter);
+}
+
+void TestPrintFineTune::calibrateFromSheet_data() {
+    QTest::addColumn<int>("across");
+    QTest::addColumn<int>("down");
+    QTest::addColumn<std::optional<AlignmentReadings>>("readings");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<Offsets>("workingAfter");
+    // Opened on {20, -15, -4, 7} for the printer (top, left, vertical, horizontal).
+    QTest::newRow("3 x 10: the readings correct the values shown")
+        << 3 << 10 << std::optional(AlignmentReadings{4, -3, 10, 6}) << true << Offsets{-10, 25, 6, 37};
+    QTest::newRow("readings cancelled: nothing changes")
+        << 3 << 10 << std::optional<AlignmentReadings>() << true << Offsets{20, -15, -4, 7};
+    QTest::newRow("no page: not offered")
+        << 0 << 0 << std::optional(AlignmentReadings{4, -3, 10, 6}) << false << Offsets{20, -15, -4, 7};
+}
+
+void TestPrintFineTune::calibrateFromSheet() {
+    QFETCH(int, across);
+    QFETCH(int, down);
+    QFETCH(std::optional<AlignmentReadings>, readings);
+    QFETCH(bool, offered);
+    QFETCH(Offsets, workingAfter);
+    GlobalPrinterOffsets = {{QStringLiteral("Office"), {20, -15, -4, 7}}};
+    TPrintFineTune d(nullptr, QStringLiteral("Office"));
+    d.setLabelGrid(across, down);
+    int asked = 0;
+    d.askReadings = [&](QWidget *parent) {
+        ++asked;
+        [&] { QCOMPARE(parent, &d); }();
+        return readings;
+    };
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.CalibrateButton->isEnabled(), offered);
+    QTest::mouseClick(d.CalibrateButton, Qt::LeftButton);
+    QCOMPARE(asked, offered ? 1 : 0);
+    QCOMPARE(working(d), workingAfter);
+    QCOMPARE(d.lTopMarginNudge->text(), TPrintFineTune::NudgeCaption(workingAfter.TopMarginNudge));
+    QCOMPARE(d.LHorizontalSpacing->text(), TPrintFineTune::NudgeCaption(workingAfter.HorizontalSpacing));
+    // Stored only on Ok, as the printer's own.
+    QCOMPARE(printOffsetsFor(QStringLiteral("Office")), (Offsets{20, -15, -4, 7}));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    QCOMPARE(printOffsetsFor(QStringLiteral("Office")), workingAfter);
+    QCOMPARE(globals(), (Offsets{0, 0, 0, 0}));
+}
+
+void TestPrintFineTune::readingsDialog() {
+    TAlignmentReadings d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    // Typed into each box in turn; the scales end at 0.20 inch, so the 5 of a typed 25 is refused.
+    QCOMPARE(QApplication::focusWidget(), d.FirstAcross);
+    const char *typed[] = {"4", "-3", "25", "-6"};
+    QSpinBox *boxes[] = {d.FirstAcross, d.FirstDown, d.LastAcross, d.LastDown};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i]->selectAll();
+        QTest::keyClicks(boxes[i], QString::fromLatin1(typed[i]));
+        boxes[i]->interpretText();
+    }
+    const AlignmentReadings r = d.readings();
+    QCOMPARE(r.firstAcross, 4);
+    QCOMPARE(r.firstDown, -3);
+    QCOMPARE(r.lastAcross, 2);
+    QCOMPARE(r.lastDown, -6);
 }
 
 QTEST_MAIN(TestPrintFineTune)
