@@ -2,8 +2,10 @@
 # A private CUPS scheduler with a PDF printer queue, for the end-to-end print tests.
 #
 #   cups-pdf-queue.sh start DIR   start cupsd on DIR/cups.sock (configuration, spool and logs in
-#                                 DIR), create the queue QuillmarkPDF (cups-pdf) and make it the
-#                                 default; clients reach it with CUPS_SERVER=DIR/cups.sock
+#                                 DIR), create the queues QuillmarkPDF and QuillmarkPDF2 (cups-pdf,
+#                                 two printers for tests that tell printers apart) and make
+#                                 QuillmarkPDF the default; clients reach them with
+#                                 CUPS_SERVER=DIR/cups.sock
 #   cups-pdf-queue.sh stop DIR    stop that cupsd and remove DIR
 #
 # The machine's own CUPS, its queues and its default printer are left alone. cupsd runs as root
@@ -15,6 +17,7 @@ set -euo pipefail
 action=${1:-}
 dir=${2:-}
 queue=QuillmarkPDF
+second_queue=QuillmarkPDF2
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 fail() {
@@ -124,8 +127,10 @@ for _ in $(seq 100); do
 done
 lpstat -r 2>/dev/null | grep -q "is running" || fail "cupsd did not start ($(cat "$dir/log/cupsd.out" 2>/dev/null))"
 
-lpadmin -p "$queue" -v cups-pdf:/ -E -P "$ppd" 2>"$dir/log/lpadmin" || fail "lpadmin: $(cat "$dir/log/lpadmin")"
+for q in "$queue" "$second_queue"; do
+  lpadmin -p "$q" -v cups-pdf:/ -E -P "$ppd" 2>"$dir/log/lpadmin" || fail "lpadmin $q: $(cat "$dir/log/lpadmin")"
+  cupsenable "$q" && cupsaccept "$q" || fail "could not enable $q"
+done
 lpadmin -d "$queue" || fail "could not make $queue the default printer"
-cupsenable "$queue" && cupsaccept "$queue" || fail "could not enable $queue"
 lpstat -d | grep -q "$queue" || fail "$queue is not the default destination"
-echo "cups-pdf-queue: $queue ready on $CUPS_SERVER, PDFs in ~/PDF"
+echo "cups-pdf-queue: $queue (default) and $second_queue ready on $CUPS_SERVER, PDFs in ~/PDF"

@@ -1,12 +1,16 @@
 // End to end on a real CUPS queue with a PDF printer (started by tests/print/cups-pdf-queue.sh,
 // reached through CUPS_SERVER): the program's print command and `qmktool print` hand a job to
 // CUPS, and the PDF that arrives in ~/PDF has one page per copy with each chosen label's words
-// inside its print rectangle on the paper, moved by the print offsets as far as they say.
+// inside its print rectangle on the paper, moved by the print offsets as far as they say. Two
+// queues with adjustments of their own print the same page apart by exactly the difference, a
+// preferences file from before per-printer adjustments prints where it did, and the alignment
+// sheet reaches paper with its scales where the printer's adjustments put them.
 //
 // The PDF printer passes the job through Ghostscript, after which the extracted characters can
 // come out as other glyphs while their boxes stay where they were drawn: positions and counts
 // are compared here, not text.
 #include "AppFixture.h"
+#include "PdfRaster.h"
 #include "PdfWords.h"
 
 #include "platform/PrintOffsets.h"
@@ -27,7 +31,8 @@
 
 namespace {
 
-const QString kQueue = QStringLiteral("QuillmarkPDF");
+const QString kQueue = QStringLiteral("QuillmarkPDF");    // the default printer
+const QString kQueue2 = QStringLiteral("QuillmarkPDF2");  // a second printer
 constexpr int kJobTimeoutMs = 90000;
 
 QString address(int n) {
@@ -68,11 +73,11 @@ QString schedulerLog() {
 }
 
 // Waits until the queue is empty and the job's PDF, new or rewritten since `before`, has arrived.
-QString waitForPdf(const PdfFiles &before) {
+QString waitForPdf(const PdfFiles &before, const QString &queue = kQueue) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < kJobTimeoutMs) {
-        if (lpstat({QStringLiteral("-o"), kQueue}).trimmed().isEmpty()) {
+        if (lpstat({QStringLiteral("-o"), queue}).trimmed().isEmpty()) {
             QStringList arrived;
             const PdfFiles now = pdfsNow();
             for (auto it = now.cbegin(); it != now.cend(); ++it)
@@ -112,6 +117,53 @@ QPointF centreIn(const PdfText &pdf, int page, const QRectF &area) {
     return count ? sum / count : QPointF(-1, -1);
 }
 
+const QString kAddressLayout = QStringLiteral("Address 2 5/8 x 1 in, 30 per sheet, Letter (5160)");
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// How far each label's words moved from one PDF to the other, against the move expected in
+// 1200-dpi dots for its column and row.
+void compareShifts(const PdfText &from, const PdfText &to, const TLabelLayoutRecord &layout,
+                   const PrintOffsets &fromOffsets, const PrintOffsets &toOffsets, const QList<int> &labels,
+                   const std::function<QPoint(int column, int row)> &expectedDots) {
+    const auto fromRects = PrintGeometry::DeterminePrintRectangles(layout, fromOffsets, 1200, 1200, QPoint());
+    const auto toRects = PrintGeometry::DeterminePrintRectangles(layout, toOffsets, 1200, 1200, QPoint());
+    for (int n : labels) {
+        const int row = (n - 1) / layout.NumberAcross;
+        const int column = (n - 1) % layout.NumberAcross;
+        const QPointF shift = centreIn(to, 1, toPoints(toRects[std::size_t(n - 1)], 1200)) -
+                              centreIn(from, 1, toPoints(fromRects[std::size_t(n - 1)], 1200));
+        const QPointF expected = QPointF(expectedDots(column, row)) * 72.0 / 1200;
+        QVERIFY2(qAbs(shift.x() - expected.x()) < 0.1 && qAbs(shift.y() - expected.y()) < 0.1,
+                 qPrintable(QStringLiteral("label %1 moved (%2, %3) pt, expected (%4, %5)")
+                                .arg(n)
+                                .arg(shift.x())
+                                .arg(shift.y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
+    }
+}
+
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+Run runTool(const QString &tool, const QStringList &args) {
+    QProcess process;
+    process.start(tool, args);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 }  // namespace
 
 class TestCupsPrint : public QObject {
@@ -121,6 +173,8 @@ private slots:
     void cleanup();
     void printCommandLandsInTheLabels();
     void qmktoolPrintMovesTextByTheOffsets();
+    void eachPrinterPrintsWithItsOwnAdjustments();
+    void qmktoolTakesThePrintersAdjustments();
 
 private:
     // Checks one arrived job: pages, and every chosen label's nine words inside its print
@@ -272,6 +326,127 @@ void TestCupsPrint::qmktoolPrintMovesTextByTheOffsets() {
                                 .arg(expected.x())
                                 .arg(expected.y())));
     }
+}
+
+// Two printers, one page: QuillmarkPDF has no adjustments of its own and prints with the
+// [Printer] keys of a file written before printers had their own (so where it always did);
+// QuillmarkPDF2 has its own section. The same labels land apart by exactly the difference.
+void TestCupsPrint::eachPrinterPrintsWithItsOwnAdjustments() {
+    QVERIFY(QPrinterInfo::availablePrinterNames().contains(kQueue2));
+    AppFixture app;
+    writeFile(app.folder + QStringLiteral("QMKML.ini"),
+              "[Printer]\r\nTopMarginNudge=20\r\nLeftMarginNudge=-10\r\nVerticalSpacing=0\r\n"
+              "HorizontalSpacing=0\r\n"
+              "[Printer:QuillmarkPDF2]\r\nTopMarginNudge=120\r\nLeftMarginNudge=50\r\nVerticalSpacing=10\r\n"
+              "HorizontalSpacing=5\r\n");
+    TMainForm &form = app.start();
+    app.newPage();
+    TQMKPagePanel &panel = *form.QuillmarkPanel;
+    for (int n = 1; n <= 30; ++n)
+        panel.LabelRichText(n)->setRtfText(RichText::fromPlainText(address(n)));
+    const QList<int> chosen{1, 3, 16, 28, 30};
+    setPrintSelectionRunner([&](const PrintSelectionRequest &request) {
+        // The preview would show the adjustments of the printer in use.
+        [&] { QCOMPARE(request.offsets, printOffsetsFor(CurrentPrinter().printerName())); }();
+        PrintSelectionAnswer answer;
+        answer.ModalResult = kPrintSelectionResultPrint;
+        for (int n : chosen)
+            answer.LabelChecked[std::size_t(n - 1)] = true;
+        return answer;
+    });
+    const PrintOffsets shared{20, -10, 0, 0};
+    const PrintOffsets own{120, 50, 10, 5};
+    PdfText onFirst;
+    PdfText onSecond;
+    for (const QString &queue : {kQueue, kQueue2}) {
+        app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
+        CurrentPrinter().setPrinterName(queue);
+        const PdfFiles before = pdfsNow();
+        form.mnuPrintPageClick();
+        checkJob(waitForPdf(before, queue), panel.page().CurrentLayout(), queue == kQueue ? shared : own,
+                 chosen, 1, queue == kQueue ? &onFirst : &onSecond);
+        if (QTest::currentTestFailed())
+            break;
+    }
+    setPrintSelectionRunner(nullptr);
+    CurrentPrinter().setPrinterName(kQueue);
+    GlobalPrinterOffsets.clear();
+    GlobalPrintOffsets = PrintOffsets{};
+    if (QTest::currentTestFailed())
+        return;
+    // Top 120 - 20 = 100 thousandths: 120 dots down; left 50 - (-10) = 60: 72 dots right
+    // (T(238) - T(178) at 1200 dpi); 12 dots more a row, 6 more a column.
+    compareShifts(onFirst, onSecond, panel.page().CurrentLayout(), shared, own, chosen,
+                  [](int column, int row) { return QPoint(72 + 6 * column, 120 + 12 * row); });
+}
+
+// qmktool run from a folder of its own, with a preferences file that gives the default printer
+// and QuillmarkPDF2 adjustments of their own: a PDF takes the default printer's, --nudge
+// 0,0,0,0 none, and the alignment sheet printed on QuillmarkPDF2 has its scales where that
+// printer's adjustments put the last label.
+void TestCupsPrint::qmktoolTakesThePrintersAdjustments() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    for (const char *name : {"qmktool", "qmktool_print.so", "QMKML.LLO"})
+        QVERIFY(QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/") + QLatin1String(name),
+                            folder + QLatin1String(name)));
+    QFile::setPermissions(folder + QStringLiteral("qmktool"),
+                          QFile::permissions(QStringLiteral(QM_PROGRAM_DIR "/qmktool")));
+    writeFile(folder + QStringLiteral("QMKML.ini"),
+              "[Printer]\nTopMarginNudge=20\nLeftMarginNudge=-10\nVerticalSpacing=0\nHorizontalSpacing=0\n"
+              "[Printer:QuillmarkPDF]\nTopMarginNudge=60\nLeftMarginNudge=30\nVerticalSpacing=0\n"
+              "HorizontalSpacing=0\n"
+              "[Printer:QuillmarkPDF2]\nTopMarginNudge=120\nLeftMarginNudge=50\nVerticalSpacing=10\n"
+              "HorizontalSpacing=5\n");
+    const QString tool = folder + QStringLiteral("qmktool");
+    const QString qmk = dir.filePath(QStringLiteral("page.QMK"));
+    QStringList args{QStringLiteral("new"), kAddressLayout, qmk};
+    for (int n = 1; n <= 30; ++n)
+        args << QStringLiteral("--text") << QStringLiteral("%1=%2").arg(n).arg(address(n));
+    QCOMPARE(runTool(tool, args).exitCode, 0);
+
+    // The PDF export: the default printer's own adjustments, or none with --nudge 0,0,0,0.
+    const QString plainPdf = dir.filePath(QStringLiteral("plain.pdf"));
+    const QString defaultPdf = dir.filePath(QStringLiteral("default.pdf"));
+    Run run = runTool(
+        tool, {QStringLiteral("pdf"), qmk, plainPdf, QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    run = runTool(tool, {QStringLiteral("pdf"), qmk, defaultPdf});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    PageModel page;
+    page.LoadFromFile(qmk);
+    const TLabelLayoutRecord layout = page.CurrentLayout();
+    const PdfText plain = readPdfWords(plainPdf);
+    const PdfText nudged = readPdfWords(defaultPdf);
+    QVERIFY(plain.ok && nudged.ok);
+    // Top 60: 72 dots down; left 30: T(218) - T(188) = 261 - 225 = 36 dots right; no spacing.
+    compareShifts(plain, nudged, layout, PrintOffsets{}, PrintOffsets{60, 30, 0, 0}, {1, 2, 3, 29, 30},
+                  [](int, int) { return QPoint(36, 72); });
+    if (QTest::currentTestFailed())
+        return;
+
+    // The alignment sheet on the second printer: the last label's left edge at
+    // T(188 + 50) + 2 × T(2750 + 5) = 285 + 6612 dots, its top at T(500 + 120) + 9 × T(1000 + 10)
+    // = 744 + 10908 dots; the scale crosses the edge half way down (600 dots lower).
+    const PdfFiles before = pdfsNow();
+    run = runTool(tool, {QStringLiteral("alignment"), kAddressLayout, QStringLiteral("--printer"), kQueue2});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString pdf = waitForPdf(before, kQueue2);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(schedulerLog()));
+    m_consumed << pdf;
+    const QPointF zero((285 + 6612) / 1200.0, (744 + 10908 + 600) / 1200.0);
+    const PdfRaster r = renderPdfRegion(pdf, 1, 600, QRectF(zero.x() - 0.21, zero.y() - 0.03, 0.42, 0.03));
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QList<double> ticks;
+    for (double px : darkRuns(r.image, true, r.row(zero.y() - 0.015)))
+        ticks << r.xInches(px);
+    QCOMPARE(ticks.size(), 41);
+    for (int k = -20; k <= 20; ++k)
+        QVERIFY2(qAbs(ticks[k + 20] - (zero.x() + k / 100.0)) < 0.0025,
+                 qPrintable(QStringLiteral("tick %1 at %2 inch, expected %3")
+                                .arg(k)
+                                .arg(ticks[k + 20])
+                                .arg(zero.x() + k / 100.0)));
 }
 
 QTEST_MAIN(TestCupsPrint)
