@@ -1,5 +1,8 @@
 // qmktool run as a process: listing the shipped catalogue, making a document and showing it,
-// and its errors.
+// the print adjustments its PDF takes from the preferences file, the alignment sheet, and its
+// errors.
+#include "PdfWords.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,9 +16,9 @@ struct Run {
     QString err;
 };
 
-Run qmktool(const QStringList &args) {
+Run qmktool(const QStringList &args, const QString &tool = QStringLiteral(QM_PROGRAM_DIR "/qmktool")) {
     QProcess process;
-    process.start(QStringLiteral(QM_PROGRAM_DIR "/qmktool"), args);
+    process.start(tool, args);
     Run run;
     if (!process.waitForFinished(30000))
         return run;
@@ -35,6 +38,8 @@ private slots:
     void newDocumentMatchesTheLayoutFile();
     void errors_data();
     void errors();
+    void pdfTakesThePreferencesAdjustments();
+    void alignmentSheetAsPdf();
 };
 
 void TestQmkTool::layoutsListsTheShippedCatalogue() {
@@ -113,6 +118,15 @@ void TestQmkTool::errors_data() {
         << QStringList{"new", layout, out, "--text", "hello"} << 1 << "qmktool: --text wants N=TEXT";
     QTest::newRow("folder missing for the output") << QStringList{"new", layout, "/nonexistent/out.QMK"} << 1
                                                    << "qmktool: Cannot create file /nonexistent/out.QMK";
+    QTest::newRow("alignment without an output") << QStringList{"alignment", layout} << 2 << "usage: qmktool";
+    QTest::newRow("alignment to a file and a printer")
+        << QStringList{"alignment", layout, out, "--printer", "Office"} << 2 << "usage: qmktool";
+    QTest::newRow("alignment with a short nudge")
+        << QStringList{"alignment", layout, out, "--nudge", "1,2"} << 2 << "qmktool: --nudge wants four";
+    QTest::newRow("alignment of an unknown layout") << QStringList{"alignment", "No such stock", out} << 1
+                                                    << "qmktool: No layout named \"No such stock\"";
+    QTest::newRow("alignment into a missing folder")
+        << QStringList{"alignment", layout, "/nonexistent/a.pdf"} << 1 << "qmktool: Cannot create file";
 }
 
 void TestQmkTool::errors() {
@@ -123,6 +137,87 @@ void TestQmkTool::errors() {
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QVERIFY(!QFile::exists(QDir::temp().filePath("qmktool-never-written.QMK")));
+}
+
+namespace {
+
+// qmktool and the catalogue in a folder of their own, where it keeps its preferences file, and
+// without the print module: what needs no printer must not need it.
+struct ToolFolder {
+    QTemporaryDir dir;
+    QString tool;
+    ToolFolder() {
+        tool = dir.filePath(QStringLiteral("qmktool"));
+        QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/qmktool"), tool);
+        QFile::setPermissions(tool, QFile::permissions(QStringLiteral(QM_PROGRAM_DIR "/qmktool")));
+        QFile::copy(QStringLiteral(QM_PROGRAM_DIR "/QMKML.LLO"), dir.filePath(QStringLiteral("QMKML.LLO")));
+    }
+    void preferences(const QByteArray &bytes) {
+        QFile file(dir.filePath(QStringLiteral("QMKML.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+QPointF firstWord(const QString &pdf) {
+    const PdfText text = readPdfWords(pdf);
+    return text.ok && !text.words.isEmpty() ? text.words.first().box.topLeft() : QPointF(-1, -1);
+}
+
+}  // namespace
+
+// The PDF takes the [Printer] adjustments of a file that gives no printer its own, without asking
+// the print system which printer is the default; once a printer has its own, the default
+// printer's name matters and the print module is needed to ask for it.
+void TestQmkTool::pdfTakesThePreferencesAdjustments() {
+    ToolFolder folder;
+    const QString qmk = folder.dir.filePath(QStringLiteral("page.QMK"));
+    const QString layout = QStringLiteral("Address 2 5/8 x 1 in, 30 per sheet, Letter (5160)");
+    QCOMPARE(qmktool({"new", layout, qmk, "--text", "1=Hello"}, folder.tool).status, 0);
+    folder.preferences(
+        "[Printer]\r\nTopMarginNudge=100\r\nLeftMarginNudge=-50\r\nVerticalSpacing=0\r\n"
+        "HorizontalSpacing=0\r\n");
+    const QString plain = folder.dir.filePath(QStringLiteral("plain.pdf"));
+    const QString adjusted = folder.dir.filePath(QStringLiteral("adjusted.pdf"));
+    Run run = qmktool({"pdf", qmk, plain, "--nudge", "0,0,0,0"}, folder.tool);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    run = qmktool({"pdf", qmk, adjusted}, folder.tool);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // 0.1 inch down and 0.05 left: 7.2 and -3.6 points.
+    const QPointF moved = firstWord(adjusted) - firstWord(plain);
+    QVERIFY2(qAbs(moved.x() + 3.6) < 0.1 && qAbs(moved.y() - 7.2) < 0.1,
+             qPrintable(QStringLiteral("moved (%1, %2)").arg(moved.x()).arg(moved.y())));
+
+    folder.preferences("[Printer]\r\nTopMarginNudge=100\r\n[Printer:Office]\r\nTopMarginNudge=5\r\n");
+    run = qmktool({"pdf", qmk, adjusted}, folder.tool);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("qmktool: The print module cannot be loaded")),
+             qPrintable(run.err));
+    // Given adjustments need no printer.
+    run = qmktool({"pdf", qmk, adjusted, "--nudge", "0,0,0,0"}, folder.tool);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+}
+
+void TestQmkTool::alignmentSheetAsPdf() {
+    ToolFolder folder;
+    const QString pdf = folder.dir.filePath(QStringLiteral("sheet.pdf"));
+    const Run run =
+        qmktool({"alignment", "Address 4 x 1 in, 20 per sheet, Letter (5161)", pdf, "--nudge", "10,-20,3,0"},
+                folder.tool);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const PdfText text = readPdfWords(pdf);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QCOMPARE(text.pages.size(), 1);
+    QCOMPARE(text.pages[0].toSize(), QSize(612, 792));
+    QStringList words;
+    for (const PdfWord &word : text.words)
+        words << word.text;
+    const QString said = words.join(QLatin1Char(' '));
+    QVERIFY2(said.contains(
+                 QStringLiteral("Alignment sheet: Address 4 x 1 in, 20 per sheet, Letter (5161) \u2014 PDF")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("top +10, left -20, vertical spacing +3, horizontal spacing 0")),
+             qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestQmkTool)
