@@ -1,12 +1,17 @@
 // The Printer Fine Tuning command of the real main window: the menu opens the dialog, Ok stores
 // the offsets and writes the preferences file at once, Cancel leaves both, and a refused write is
-// reported while the new offsets stay in effect.
+// reported while the new offsets stay in effect; Calibrate from Sheet divides by the page's
+// columns and rows. Without a printer the dialog adjusts the [Printer] offsets (tst_cupsprint
+// covers a named printer).
 #include "AppFixture.h"
 
 #include "platform/PrintOffsets.h"
 #include "platform/RptSpeedButton.h"
 #include "platform/SpinButton.h"
+#include "print/CurrentPrinter.h"
 #include "print/Printft.h"
+
+#include <QPrinter>
 
 #include <QLabel>
 
@@ -71,6 +76,7 @@ private slots:
     void okWritesThePreferencesAtOnce();
     void cancelLeavesOffsetsAndFile();
     void refusedWriteIsReportedAndOffsetsStay();
+    void calibratesWithThePagesGrid();
 
 private:
     std::unique_ptr<AppFixture> m_app;
@@ -79,6 +85,8 @@ private:
 
 void FineTuningTest::init() {
     m_app = std::make_unique<AppFixture>();
+    // No printer in use, whatever the machine has: the dialog then adjusts [Printer].
+    CurrentPrinter().setPrinterName(QString());
     QFile ini(m_app->folder + QStringLiteral("QMKML.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(kHandEdited);
@@ -151,6 +159,30 @@ void FineTuningTest::refusedWriteIsReportedAndOffsetsStay() {
              QStringLiteral("Unable to write to ") + m_app->folder + QStringLiteral("gone/QMKML.ini"));
     QCOMPARE(offsetsInForce(), (QList<int>{0, 0, 0, 0}));
     setProgramFolderForTesting(m_app->folder);
+}
+
+void FineTuningTest::calibratesWithThePagesGrid() {
+    m_app->newPage();  // the 30-up address sheet: 3 across, 10 down
+    QString line;
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TPrintFineTune *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        line = dialog->PrinterLine->text();
+        offered = dialog->CalibrateButton->isEnabled();
+        dialog->askReadings = [](QWidget *) { return std::optional(AlignmentReadings{4, -3, 10, 6}); };
+        QTest::mouseClick(dialog->DefaultButton, Qt::LeftButton);
+        QTest::mouseClick(dialog->CalibrateButton, Qt::LeftButton);
+        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+    });
+    m_app->form->mnuPrinterFindtuningClick();
+    QCOMPARE(line, QStringLiteral("Adjusting: every printer without adjustments of its own"));
+    QVERIFY(offered);
+    // Margins from the first label's readings, spacings from the growth over 2 columns and 9 rows.
+    QCOMPARE(offsetsInForce(), (QList<int>{-30, 40, 10, 30}));
+    QVERIFY(
+        fileBytes(iniPath()).contains("[Printer]\r\nTopMarginNudge=-30\r\nLeftMarginNudge=40\r\n"
+                                      "VerticalSpacing=10\r\nHorizontalSpacing=30\r\n"));
 }
 
 QTEST_MAIN(FineTuningTest)

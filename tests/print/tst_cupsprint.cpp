@@ -18,12 +18,14 @@
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "print/PrinterJob.h"
+#include "print/Printft.h"
 #include "richtext/RichText.h"
 #include "sheet/PagePrinting.h"
 
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -175,6 +177,7 @@ private slots:
     void qmktoolPrintMovesTextByTheOffsets();
     void eachPrinterPrintsWithItsOwnAdjustments();
     void qmktoolTakesThePrintersAdjustments();
+    void fineTuningAdjustsThePrinterInUse();
 
 private:
     // Checks one arrived job: pages, and every chosen label's nine words inside its print
@@ -447,6 +450,43 @@ void TestCupsPrint::qmktoolTakesThePrintersAdjustments() {
                                 .arg(k)
                                 .arg(ticks[k + 20])
                                 .arg(zero.x() + k / 100.0)));
+}
+
+// The fine-tuning command on the second queue: it names the queue, opens on the shared values
+// (the queue has none of its own yet), and Ok gives the queue a section of its own while
+// [Printer] and the default queue keep theirs.
+void TestCupsPrint::fineTuningAdjustsThePrinterInUse() {
+    AppFixture app;
+    const QString ini = app.folder + QStringLiteral("QMKML.ini");
+    writeFile(ini,
+              "[Printer]\r\nTopMarginNudge=20\r\nLeftMarginNudge=-10\r\nVerticalSpacing=0\r\n"
+              "HorizontalSpacing=0\r\n");
+    TMainForm &form = app.start();
+    CurrentPrinter().setPrinterName(kQueue2);
+    QString line;
+    QList<int> opened;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TPrintFineTune *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        line = dialog->PrinterLine->text();
+        opened = {dialog->WorkingTopMarginNudge, dialog->WorkingLeftMarginNudge};
+        dialog->WorkingTopMarginNudge = 35;
+        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+    });
+    form.mnuPrinterFindtuningClick();
+    CurrentPrinter().setPrinterName(kQueue);
+    QCOMPARE(line, QStringLiteral("Adjusting printer: QuillmarkPDF2"));
+    QCOMPARE(opened, (QList<int>{20, -10}));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.contains("[Printer]\r\nTopMarginNudge=20\r\nLeftMarginNudge=-10\r\n"), bytes.constData());
+    QVERIFY2(bytes.contains("[Printer:QuillmarkPDF2]\r\nTopMarginNudge=35\r\nLeftMarginNudge=-10\r\n"
+                            "VerticalSpacing=0\r\nHorizontalSpacing=0\r\n"),
+             bytes.constData());
+    QCOMPARE(printOffsetsFor(kQueue), (PrintOffsets{20, -10, 0, 0}));
+    GlobalPrinterOffsets.clear();
+    GlobalPrintOffsets = PrintOffsets{};
 }
 
 QTEST_MAIN(TestCupsPrint)
