@@ -7,6 +7,7 @@
 #include "print/Prelpr.h"
 #include "print/PrintPreview.h"
 #include "richtext/RichText.h"
+#include "sheet/AlignmentSheet.h"
 #include "sheet/PageModel.h"
 
 #include "ScriptedInteraction.h"
@@ -121,6 +122,7 @@ private slots:
     void unprintableBorderDoesNotMoveTheInk();
     void previewFromTheSelectionDialog();
     void pdfJobTakesTheLayoutsPaper();
+    void alignmentSheetAsItPrints();
 };
 
 void TestPrintPreview::inkOnlyInSelectedLabelsWithText() {
@@ -245,6 +247,54 @@ void TestPrintPreview::pdfJobTakesTheLayoutsPaper() {
     QCOMPARE(job.physicalOffset(), QPoint());
     QCOMPARE(job.labelsWithText(), 3);
     QCOMPARE(job.copies, 2);
+}
+
+// The preview of an alignment sheet is the sheet itself, painted by the same function as on
+// paper: ink for ink the same as painting it straight onto the device's canvas, moved by the
+// adjustments, and its Print button closes the preview with the print result.
+void TestPrintPreview::alignmentSheetAsItPrints() {
+    Fixture f;
+    auto alignmentJob = [&](const PrintOffsets &offsets) {
+        PrintPreviewJob job = f.job(offsets, QPoint(20, 20));
+        job.page = nullptr;
+        job.alignmentSheet = addressSheet();
+        return job;
+    };
+    const PrintPreviewJob job = alignmentJob({});
+    const QImage preview = sheetImage(job);
+    QImage paper(job.paperDots, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    {
+        QPainter painter(&paper);
+        painter.translate(job.physicalOffset());
+        AlignmentSheetDevice device;
+        device.dpiX = device.dpiY = kDpi;
+        device.physicalOffset = job.physicalOffset();
+        device.paperDots = job.paperDots;
+        device.printerName = job.deviceName;
+        paintAlignmentSheet(painter, addressSheet(), PrintOffsets{}, device);
+    }
+    const QRect printable = job.printableDots;
+    QCOMPARE(inkIn(preview, printable), inkIn(paper, printable));
+    for (int y = printable.top(); y <= printable.bottom(); y += 7)
+        for (int x = printable.left(); x <= printable.right(); x += 3)
+            QVERIFY2(isInk(preview.pixel(x, y)) == isInk(paper.pixel(x, y)),
+                     qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    // Label 2's left outline (no scale there), a thin grey line at 100 dpi, half way down: 3
+    // dots right with the left nudge.
+    auto lined = [](const QImage &image, int x) { return qGray(image.pixel(x, 50 + 70)) < 200; };
+    QVERIFY(lined(preview, 18 + 275));
+    const QImage nudged = sheetImage(alignmentJob(PrintOffsets{0, 30, 0, 0}));
+    QVERIFY(!lined(nudged, 18 + 275));
+    QVERIFY(lined(nudged, 21 + 275));
+
+    TPrintPreview dialog(job);
+    QVERIFY(dialog.ContentLine->text().startsWith(QStringLiteral("The alignment sheet")));
+    QVERIFY(!dialog.PrintButton->isVisibleTo(&dialog));
+    dialog.offerPrint();
+    QVERIFY(dialog.PrintButton->isVisibleTo(&dialog));
+    whenModal<TPrintPreview>([](TPrintPreview &d) { QTest::mouseClick(d.PrintButton, Qt::LeftButton); });
+    QCOMPARE(dialog.exec(), TPrintPreview::kPrintResult);
 }
 
 QTEST_MAIN(TestPrintPreview)
