@@ -119,7 +119,7 @@ void MainWindowTest::noPageDisablesPageCommands() {
     QVERIFY(!form.WPToolBar1->isEnabled());
     for (QAction *action :
          {form.mnuSaveAs, form.mnuLayoutInfo, form.mnuPrintSetup, form.mnuPrintPage, form.mnuChangeLayout,
-          form.mnuClearAllCellContents, form.mnuCancelChanges, form.mnuSave})
+          form.mnuClearAllCellContents, form.mnuCancelChanges, form.mnuSave, form.mnuPrintAlignmentSheet})
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     for (QToolButton *button : {form.ZoomPlusButton, form.ZoomMinusButton, form.Printbutton,
                                 form.ReplicateOnebutton, form.ReplicateAllbutton, form.GetSymbolbutton})

@@ -15,6 +15,7 @@
 
 #include "platform/PrintOffsets.h"
 #include "print/CurrentPrinter.h"
+#include "print/PrintPreview.h"
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "print/PrinterJob.h"
@@ -150,6 +151,23 @@ void compareShifts(const PdfText &from, const PdfText &to, const TLabelLayoutRec
     }
 }
 
+// The ticks of a scale across a left edge whose 0 lies at zero (inches on the paper): 41 of them,
+// 0.01 inch apart, 0 on the edge.
+void checkScaleTicks(const QString &pdf, QPointF zero) {
+    const PdfRaster r = renderPdfRegion(pdf, 1, 600, QRectF(zero.x() - 0.21, zero.y() - 0.03, 0.42, 0.03));
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QList<double> ticks;
+    for (double px : darkRuns(r.image, true, r.row(zero.y() - 0.015)))
+        ticks << r.xInches(px);
+    QCOMPARE(ticks.size(), 41);
+    for (int k = -20; k <= 20; ++k)
+        QVERIFY2(qAbs(ticks[k + 20] - (zero.x() + k / 100.0)) < 0.0025,
+                 qPrintable(QStringLiteral("tick %1 at %2 inch, expected %3")
+                                .arg(k)
+                                .arg(ticks[k + 20])
+                                .arg(zero.x() + k / 100.0)));
+}
+
 struct Run {
     int exitCode = -1;
     QString err;
@@ -178,6 +196,7 @@ private slots:
     void eachPrinterPrintsWithItsOwnAdjustments();
     void qmktoolTakesThePrintersAdjustments();
     void fineTuningAdjustsThePrinterInUse();
+    void alignmentCommandPrintsTheSheet();
 
 private:
     // Checks one arrived job: pages, and every chosen label's nine words inside its print
@@ -437,19 +456,7 @@ void TestCupsPrint::qmktoolTakesThePrintersAdjustments() {
     const QString pdf = waitForPdf(before, kQueue2);
     QVERIFY2(!pdf.isEmpty(), qPrintable(schedulerLog()));
     m_consumed << pdf;
-    const QPointF zero((285 + 6612) / 1200.0, (744 + 10908 + 600) / 1200.0);
-    const PdfRaster r = renderPdfRegion(pdf, 1, 600, QRectF(zero.x() - 0.21, zero.y() - 0.03, 0.42, 0.03));
-    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
-    QList<double> ticks;
-    for (double px : darkRuns(r.image, true, r.row(zero.y() - 0.015)))
-        ticks << r.xInches(px);
-    QCOMPARE(ticks.size(), 41);
-    for (int k = -20; k <= 20; ++k)
-        QVERIFY2(qAbs(ticks[k + 20] - (zero.x() + k / 100.0)) < 0.0025,
-                 qPrintable(QStringLiteral("tick %1 at %2 inch, expected %3")
-                                .arg(k)
-                                .arg(ticks[k + 20])
-                                .arg(zero.x() + k / 100.0)));
+    checkScaleTicks(pdf, QPointF((285 + 6612) / 1200.0, (744 + 10908 + 600) / 1200.0));
 }
 
 // The fine-tuning command on the second queue: it names the queue, opens on the shared values
@@ -487,6 +494,43 @@ void TestCupsPrint::fineTuningAdjustsThePrinterInUse() {
     QCOMPARE(printOffsetsFor(kQueue), (PrintOffsets{20, -10, 0, 0}));
     GlobalPrinterOffsets.clear();
     GlobalPrintOffsets = PrintOffsets{};
+}
+
+// Print Alignment Sheet on the second queue: a preview with the queue's adjustments, Print, and
+// the sheet on paper with the last label's scale where those adjustments put it.
+void TestCupsPrint::alignmentCommandPrintsTheSheet() {
+    AppFixture app;
+    writeFile(app.folder + QStringLiteral("QMKML.ini"),
+              "[Printer:QuillmarkPDF2]\r\nTopMarginNudge=120\r\nLeftMarginNudge=50\r\nVerticalSpacing=10\r\n"
+              "HorizontalSpacing=5\r\n");
+    TMainForm &form = app.start();
+    app.newPage();  // the 30-up address sheet
+    QCOMPARE(form.mnuPrintAlignmentSheet->text(), QStringLiteral("Print Alignment Sheet..."));
+    QVERIFY(form.mnuPrintAlignmentSheet->isEnabled());
+    CurrentPrinter().setPrinterName(kQueue2);
+    QString title;
+    QString offsetsLine;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<TPrintPreview *>(QApplication::activeModalWidget());
+        QVERIFY(preview);
+        title = preview->windowTitle();
+        offsetsLine = preview->OffsetsLine->text();
+        QTest::mouseClick(preview->PrintButton, Qt::LeftButton);
+    });
+    app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
+    const PdfFiles before = pdfsNow();
+    form.mnuPrintAlignmentSheet->trigger();
+    CurrentPrinter().setPrinterName(kQueue);
+    GlobalPrinterOffsets.clear();
+    QCOMPARE(title, QStringLiteral("Alignment Sheet"));
+    QVERIFY2(offsetsLine.contains(
+                 QStringLiteral("top +120, left +50, vertical spacing +10, horizontal spacing +5")),
+             qPrintable(offsetsLine));
+    QCOMPARE(app.script.boxes.size(), 1);  // the paper question, no error
+    const QString pdf = waitForPdf(before, kQueue2);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(schedulerLog()));
+    m_consumed << pdf;
+    checkScaleTicks(pdf, QPointF((285 + 6612) / 1200.0, (744 + 10908 + 600) / 1200.0));
 }
 
 QTEST_MAIN(TestCupsPrint)
