@@ -15,6 +15,7 @@
 
 #include "platform/PrintOffsets.h"
 #include "print/CurrentPrinter.h"
+#include "print/Prelpr.h"
 #include "print/PrintPreview.h"
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
@@ -197,6 +198,7 @@ private slots:
     void qmktoolTakesThePrintersAdjustments();
     void fineTuningAdjustsThePrinterInUse();
     void alignmentCommandPrintsTheSheet();
+    void setupOnAnotherPrinterPreviewsItsAdjustments();
 
 private:
     // Checks one arrived job: pages, and every chosen label's nine words inside its print
@@ -531,6 +533,31 @@ void TestCupsPrint::alignmentCommandPrintsTheSheet() {
     QVERIFY2(!pdf.isEmpty(), qPrintable(schedulerLog()));
     m_consumed << pdf;
     checkScaleTicks(pdf, QPointF((285 + 6612) / 1200.0, (744 + 10908 + 600) / 1200.0));
+}
+
+// Setup in the print selection dialog picks the second queue: the preview then shows that
+// queue's adjustments, not those of the printer the dialog opened with.
+void TestCupsPrint::setupOnAnotherPrinterPreviewsItsAdjustments() {
+    GlobalPrintOffsets = PrintOffsets{20, -10, 0, 0};
+    GlobalPrinterOffsets = {{kQueue2, {120, 50, 10, 5}}};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(kQueue);
+    TLabelPrintPrep d;
+    d.PrintDialog1.Printer = &printer;
+    d.PreviewOffsets = printOffsetsFor(kQueue);
+    QString next = kQueue2;
+    d.PrintDialog1.exec = [&](QWidget *, QPrinter &p) {
+        p.setPrinterName(next);
+        return true;
+    };
+    QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+    QCOMPARE(printer.printerName(), kQueue2);
+    QCOMPARE(d.PreviewOffsets, (PrintOffsets{120, 50, 10, 5}));
+    next = kQueue;
+    QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+    QCOMPARE(d.PreviewOffsets, (PrintOffsets{20, -10, 0, 0}));
+    GlobalPrinterOffsets.clear();
+    GlobalPrintOffsets = PrintOffsets{};
 }
 
 QTEST_MAIN(TestCupsPrint)
