@@ -1,6 +1,9 @@
 #include "PrintOffsets.h"
 
+#include "Log.h"
 #include "ProfileFile.h"
+
+#include <QSet>
 
 #include <QUrl>
 
@@ -25,6 +28,23 @@ PrinterOffsets *ownEntry(const QString &printerName) {
         if (samePrinter(entry.printerName, printerName))
             return &entry;
     return nullptr;
+}
+
+// A file holds a few printers; a damaged one may hold thousands of such sections, each of which
+// would cost a rewrite of four keys at every save. Beyond this many the rest are left out.
+constexpr qsizetype kMaxPrinters = 64;
+
+int integerOr(const ProfileFile::Section &section, const QString &key, int defaultValue) {
+    int value = 0;
+    const std::optional<QString> text = section.value(key);
+    return text && ProfileFile::parseInteger(*text, &value) ? value : defaultValue;
+}
+
+PrintOffsets readSection(const ProfileFile::Section &section, const PrintOffsets &defaults) {
+    return PrintOffsets{integerOr(section, kTop, defaults.TopMarginNudge),
+                        integerOr(section, kLeft, defaults.LeftMarginNudge),
+                        integerOr(section, kVertical, defaults.VerticalSpacing),
+                        integerOr(section, kHorizontal, defaults.HorizontalSpacing)};
 }
 
 PrintOffsets readSection(const ProfileFile &ini, const QString &section, const PrintOffsets &defaults) {
@@ -93,13 +113,28 @@ bool anyPrinterHasOwnOffsets(const QString &iniPath) {
 }
 
 void loadAllPrintOffsets(const ProfileFile &ini) {
-    GlobalPrintOffsets = readSection(ini, kFallbackSection, PrintOffsets{});
+    // One pass over the file for every section.
+    const QList<ProfileFile::Section> sections = ini.sections();
+    GlobalPrintOffsets = PrintOffsets{};
+    for (const ProfileFile::Section &section : sections) {
+        if (section.name.compare(kFallbackSection, Qt::CaseInsensitive) == 0) {
+            GlobalPrintOffsets = readSection(section, PrintOffsets{});
+            break;
+        }
+    }
     GlobalPrinterOffsets.clear();
-    for (const QString &section : ini.sectionNames()) {
-        const QString printer = printerOfSection(section);
-        if (!printer.isEmpty() && !ownEntry(printer))
-            GlobalPrinterOffsets.append(
-                PrinterOffsets{printer, readSection(ini, section, GlobalPrintOffsets)});
+    QSet<QString> seen;  // case-folded: two spellings of one queue name are one printer
+    for (const ProfileFile::Section &section : sections) {
+        const QString printer = printerOfSection(section.name);
+        if (printer.isEmpty() || seen.contains(printer.toCaseFolded()))
+            continue;
+        if (GlobalPrinterOffsets.size() == kMaxPrinters) {
+            qCInfo(lcFiles) << "only the first" << kMaxPrinters << "printers' adjustments are read from"
+                            << ini.fileName();
+            break;
+        }
+        seen.insert(printer.toCaseFolded());
+        GlobalPrinterOffsets.append(PrinterOffsets{printer, readSection(section, GlobalPrintOffsets)});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -306,16 +307,43 @@ bool ProfileFile::sectionExists(const QString &section) const {
     return findSection(load(), section, 0).found();
 }
 
-QStringList ProfileFile::sectionNames() const {
+std::optional<QString> ProfileFile::Section::value(const QString &key) const {
+    for (const auto &[name, text] : keys)
+        if (sameName(name, key))
+            return text;
+    return std::nullopt;
+}
+
+QList<ProfileFile::Section> ProfileFile::sections() const {
     const QByteArray data = load();
-    QStringList names;
+    QList<Section> result;
+    QSet<QString> seen;      // case-folded names
+    qsizetype current = -1;  // index into result; -1 outside a section, or in a duplicate
     for (qsizetype at = 0; at < data.size();) {
         const Line line = lineAt(data, at);
         const ParsedLine parsed = parseLine(data, line);
-        if (parsed.kind == LineKind::Section && !names.contains(parsed.name, Qt::CaseInsensitive))
-            names.append(parsed.name);
+        if (parsed.kind == LineKind::Section) {
+            const QString folded = parsed.name.toCaseFolded();
+            current = -1;
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
+                result.append(Section{parsed.name, {}});
+                current = result.size() - 1;
+            }
+        } else if (parsed.kind == LineKind::Key && current >= 0) {
+            result[current].keys.append({parsed.name, QString::fromUtf8(data.constData() + parsed.valueStart,
+                                                                        parsed.valueEnd - parsed.valueStart)
+                                                          .left(kMaxStringLength)});
+        }
         at = line.next;
     }
+    return result;
+}
+
+QStringList ProfileFile::sectionNames() const {
+    QStringList names;
+    for (const Section &section : sections())
+        names.append(section.name);
     return names;
 }
 

@@ -22,7 +22,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 // Raised when the file cannot be written; what() and message() give "Unable to write to <path>".
 class ProfileWriteError : public std::runtime_error {
@@ -61,8 +63,17 @@ public:
     // are kept (all when negative); the scan stops there.
     QStringList readSectionLines(const QString &section, qsizetype maxLines = -1) const;
     bool sectionExists(const QString &section) const;
-    // The name of every section, in file order, each name once (the first spelling of
-    // duplicates that differ only in letter case).
+    // Every section in one pass, for a caller that reads many sections (each read above scans
+    // the file): in file order, each name once, the first of duplicate sections only, with its
+    // keys and values as readString reads them.
+    struct Section {
+        QString name;
+        QList<std::pair<QString, QString>> keys;  // in file order, duplicates kept
+        // The first value of key (matched without regard to case), or nothing.
+        std::optional<QString> value(const QString &key) const;
+    };
+    QList<Section> sections() const;
+    // The names of sections().
     QStringList sectionNames() const;
 
     // All raise ProfileWriteError when the file cannot be written.

@@ -293,6 +293,21 @@ private slots:
         GlobalPrinterOffsets.clear();
     }
 
+    // A damaged file with a thousand printer sections: the first 64 printers are kept, read in one
+    // pass (a read per key would scan the file for each of them).
+    void manyPrinterSectionsKeepTheFirst() {
+        QByteArray bytes = "[Printer]\nTopMarginNudge=1\n";
+        for (int i = 0; i < 1000; ++i)
+            bytes +=
+                "[Printer:Q" + QByteArray::number(i) + "]\nLeftMarginNudge=" + QByteArray::number(i) + "\n";
+        write(bytes);
+        loaded();
+        QCOMPARE(GlobalPrinterOffsets.size(), 64);
+        QCOMPARE(printOffsetsFor(QStringLiteral("Q63")), (PrintOffsets{1, 63, 0, 0}));
+        QCOMPARE(printOffsetsFor(QStringLiteral("Q64")), (PrintOffsets{1, 0, 0, 0}));
+        GlobalPrinterOffsets.clear();
+    }
+
     void refusedWriteRaises() {
         setProgramFolderForTesting(m_dir.filePath(QStringLiteral("gone")));
         Preferences p;

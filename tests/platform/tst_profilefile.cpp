@@ -220,6 +220,22 @@ private slots:
         QFile::remove(path());
     }
 
+    // Every section in one pass reads as the reads one key at a time do: the first of duplicate
+    // sections (in any letter case), the first of duplicate keys, blanks trimmed, keys before any
+    // section and comment lines left out.
+    void sectionsInOnePass() {
+        put("stray=1\r\n[A]\r\n x = 1 \r\n;c=2\r\nx=3\r\n[b]\r\ny=\r\n[a]\r\nx=9\r\n[B ]\r\n");
+        const ProfileFile ini(path());
+        const QList<ProfileFile::Section> sections = ini.sections();
+        QCOMPARE(ini.sectionNames(), (QStringList{"A", "b"}));
+        QCOMPARE(sections[0].keys.size(), 2);
+        QCOMPARE(sections[0].value("X"), std::optional<QString>("1"));
+        QCOMPARE(ini.readString("A", "x", "-"), QStringLiteral("1"));
+        QCOMPARE(sections[0].value("c"), std::optional<QString>());
+        QCOMPARE(sections[1].value("y"), std::optional<QString>(""));
+        QCOMPARE(sections[1].value("z"), std::optional<QString>());
+    }
+
     // Access::Once: one read for many keys, one rewrite for many writes, and nothing written
     // without commit.
     void onceAccessReadsAndWritesOnce() {
