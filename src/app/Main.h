@@ -195,6 +195,7 @@ private:
     // The print selection dialog: on Print, the selection goes into the page and the copy count
     // is returned; nothing for any other answer.
     std::optional<int> choosePrintSelection();
+    // The current printer's adjustments into the page, for the job about to start.
     void copyPrintOffsetsToPage();
     // The save routine's outcome, kept so the close question can tell a failed save.
     bool m_lastSaveFailed = false;

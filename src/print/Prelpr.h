@@ -60,8 +60,9 @@ public:
     std::array<bool, kMaxLabels> LabelEmpty{};
     // The page being printed, for the preview; without it there is no Preview button.
     const PageModel *Page = nullptr;
-    // What the preview shows beside the page: the offsets the print will use, and whether the
-    // job goes to a PDF file (the layout's paper) rather than to PrintDialog1's printer.
+    // What the preview shows beside the page: the offsets the print will use (those of the
+    // printer Setup chooses, once it chooses another), and whether the job goes to a PDF file
+    // (the layout's paper) rather than to PrintDialog1's printer.
     PrintOffsets PreviewOffsets;
     bool PreviewAsPdf = false;
 

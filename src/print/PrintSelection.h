@@ -20,7 +20,7 @@ struct PrintSelectionRequest {
     // The current printer; the dialog's Setup changes it, a preview reads its resolution,
     // paper and physical offsets.
     QPrinter *printer = nullptr;
-    PrintOffsets offsets;  // the four global offsets, for a preview only
+    PrintOffsets offsets;  // the current printer's adjustments, for a preview only
     QWidget *parent = nullptr;
 };
 
