@@ -167,7 +167,9 @@ void paintInstructions(QPainter &painter, const QString &text, const QRectF &pap
     std::sort(places.begin(), places.end(), [](const QRectF &a, const QRectF &b) {
         return a.height() * a.width() > b.height() * b.width();
     });
-    places += inside;
+    const QRectF printable = paper.adjusted(safeX, safeY, -safeX, -safeY);
+    for (const QRectF &area : inside)
+        places += clearPart(area.intersected(printable), scales, clearY);
     for (const QRectF &place : places) {
         if (place.width() <= 0 || place.height() <= 0)
             continue;
@@ -228,10 +230,14 @@ void paintAlignmentSheet(QPainter &painter, const TLabelLayoutRecord &layout, co
         }
     }
     const QRectF paper(QPointF(-device.physicalOffset), QSizeF(device.paperDots));
-    // Inside a label only when it carries no scale.
-    const QList<QRectF> inside = writable.size() > 2 ? writable.mid(1, writable.size() - 2) : QList<QRectF>();
+    // Failing a free margin, inside a label (plain paper: nothing else is printed there): the
+    // middle one, clear of the scales of the first and last; with one or two labels, the first,
+    // beside its scales.
+    QList<QRectF> inside;
+    if (!writable.isEmpty())
+        inside << (writable.size() > 2 ? writable[writable.size() / 2] : writable.first());
     paintInstructions(painter, instructions(layout, offsets, device.printerName), paper, labels, scales,
-                      inside.isEmpty() ? inside : QList<QRectF>{inside[inside.size() / 2]}, dpiX, dpiY);
+                      inside, dpiX, dpiY);
     painter.restore();
 }
 

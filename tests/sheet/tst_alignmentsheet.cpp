@@ -244,6 +244,30 @@ void TestAlignmentSheet::instructionsInTheFreeMargin() {
     QVERIFY2(said.contains(QStringLiteral("top +12, left -7, vertical spacing 0, horizontal spacing +3")),
              qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("Calibrate from Sheet")), qPrintable(said));
+
+    // A full-sheet label leaves no margin: the text goes inside the label, within a quarter inch
+    // of no paper edge and clear of the scale on the label's top edge.
+    const TLabelLayoutRecord full = TestLayout::grid(1, 1)
+                                        .named("Full")
+                                        .label(8500, 11000)
+                                        .pitch(8500, 11000)
+                                        .page(8500, 11000)
+                                        .free(50, 50, 8450, 10950);
+    const PdfText inside = readPdfWords(pdfOf(full, PrintOffsets{}, QStringLiteral("full")));
+    QVERIFY2(inside.ok, qPrintable(inside.error));
+    QStringList found;
+    for (const PdfWord &word : inside.wordsOnPage(1)) {
+        if (word.text.toInt() != 0 || word.text == QLatin1String("0") || word.text.size() == 1)
+            continue;  // the scales' numbers and signs
+        found << word.text;
+        const QRectF inches(word.box.topLeft() / 72, word.box.size() / 72);
+        QVERIFY2(inches.left() >= 0.17 && inches.right() <= 8.5 - 0.17 && inches.top() >= 0.17,
+                 qPrintable(word.text));
+        QVERIFY2(inches.left() > 4.25 + 0.1 || inches.right() < 4.25 - 0.1 || inches.top() > 0.3,
+                 qPrintable(QStringLiteral("%1 on the top scale").arg(word.text)));
+    }
+    QVERIFY2(found.join(QLatin1Char(' ')).contains(QStringLiteral("Alignment sheet: Full")),
+             qPrintable(found.join(QLatin1Char(' '))));
 }
 
 void TestAlignmentSheet::unusablePaperIsAnError() {
