@@ -28,10 +28,15 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QThread>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -193,6 +198,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void printCommandLandsInTheLabels();
+    void printThroughTheSelectionDialog();
     void qmktoolPrintMovesTextByTheOffsets();
     void eachPrinterPrintsWithItsOwnAdjustments();
     void qmktoolTakesThePrintersAdjustments();
@@ -284,6 +290,53 @@ void TestCupsPrint::printCommandLandsInTheLabels() {
                        "is set to A4 Portrait.")));
     QVERIFY(!BusyCursorIsOn());
     checkJob(waitForPdf(before), panel.page().CurrentLayout(), PrintOffsets{40, -30, 6, 9}, chosen, 3);
+}
+
+// The real print selection and print dialogs, driven by clicks as a person would.
+void TestCupsPrint::printThroughTheSelectionDialog() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();  // the 30-up address sheet
+    TQMKPagePanel &panel = *form.QuillmarkPanel;
+    for (int n = 1; n <= 30; ++n)
+        panel.LabelRichText(n)->setRtfText(RichText::fromPlainText(address(n)));
+    GlobalPrintOffsets = PrintOffsets{25, -15, 4, 7};
+    app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
+    CurrentPrinter().setPrinterName(kQueue);
+    const PdfFiles before = pdfsNow();
+
+    // The real dialogs, driven by clicks: None, three labels in the miniature, Setup with the
+    // standard print dialog set to 3 copies, Print.
+    int setupCopies = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TLabelPrintPrep *>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the print selection dialog is up");
+        QTest::mouseClick(dialog->Selectnone, Qt::LeftButton);
+        for (int n : {2, 5, 30})
+            QTest::mouseClick(dialog->PaintBox1, Qt::LeftButton, {},
+                              dialog->LabelRects[std::size_t(n - 1)].center());
+        QTimer::singleShot(0, [&] {
+            auto *setup = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY2(setup, "the standard print dialog is up");
+            auto *copies = setup->findChild<QSpinBox *>(QStringLiteral("copies"));
+            QVERIFY2(copies, "the print dialog has its copies box");
+            copies->setValue(3);
+            setup->accept();
+        });
+        QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+        setupCopies = dialog->PrintDialog1.Copies;
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->done(2);
+    });
+    form.mnuPrintPageClick();
+
+    GlobalPrintOffsets = PrintOffsets{};
+    QCOMPARE(setupCopies, 3);
+    // The printer is not left to make copies of its own: the job's three pages are the copies.
+    QCOMPARE(CurrentPrinter().copyCount(), 1);
+    QCOMPARE(app.script.boxes.size(), 1);  // the paper question, nothing else
+    checkJob(waitForPdf(before), panel.page().CurrentLayout(), PrintOffsets{25, -15, 4, 7}, {2, 5, 30}, 3);
 }
 
 void TestCupsPrint::qmktoolPrintMovesTextByTheOffsets() {
