@@ -35,6 +35,8 @@ QString iniName() {
     return (GlobalApplicationPrefix.isEmpty() ? QStringLiteral("QMKML") : GlobalApplicationPrefix) +
            QStringLiteral(".ini");
 }
+// The person's own layouts, in the program's layout-file format; never the shipped file.
+const QString kUserLayoutName = QStringLiteral("QMKUSER.LLO");
 }  // namespace
 
 ProgramPlaces chooseProgramPlaces(const ProgramPlacesInput &input) {
@@ -48,6 +50,7 @@ ProgramPlaces chooseProgramPlaces(const ProgramPlacesInput &input) {
         places.dataFolder = program;
         places.iniFile = program + iniName();
         places.documentFolder = program;
+        places.userLayoutFile = program + kUserLayoutName;
         return places;
     }
     places.installed = true;
@@ -56,6 +59,9 @@ ProgramPlaces chooseProgramPlaces(const ProgramPlacesInput &input) {
     places.iniFile = withOneSlash(input.configHome) + kFolderName + u'/' + iniName();
     const bool documentsExist = !input.documentsFolder.isEmpty() && QFileInfo(input.documentsFolder).isDir();
     places.documentFolder = withOneSlash(documentsExist ? input.documentsFolder : input.homeFolder);
+    const QString dataHome = input.dataHome.isEmpty() ? withOneSlash(input.homeFolder) + QStringLiteral(".local/share")
+                                                      : input.dataHome;
+    places.userLayoutFile = withOneSlash(dataHome) + kFolderName + u'/' + kUserLayoutName;
     return places;
 }
 
@@ -67,6 +73,7 @@ void decideProgramPlaces() {
     input.configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     input.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     input.homeFolder = QDir::homePath();
+    input.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     g_places = chooseProgramPlaces(input);
     // The settings file is written key by key and never makes its own folder; a folder that
     // cannot be made shows as the refused write that the close reports.
@@ -102,4 +109,8 @@ QString IniFileName() {
 
 QString layoutFileName() {
     return programPlaces().dataFolder + layoutName();
+}
+
+QString userLayoutFileName() {
+    return programPlaces().userLayoutFile;
 }

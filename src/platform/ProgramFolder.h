@@ -19,6 +19,8 @@ struct ProgramPlaces {
     QString dataFolder;      // the layout file and the help file; ends in '/'
     QString iniFile;         // the ini file's full path
     QString documentFolder;  // the first folder of the file dialogs and of new document names; ends in '/'
+    QString userLayoutFile;  // the user's own layouts: QMKUSER.LLO beside the program, or in
+                             // $XDG_DATA_HOME/quillmark/ (~/.local/share/quillmark/) when installed
     bool installed = false;  // false: everything beside the executable
 };
 
@@ -29,6 +31,7 @@ struct ProgramPlacesInput {
     QString configHome;       // $XDG_CONFIG_HOME, or ~/.config
     QString documentsFolder;  // the XDG documents folder, existing or not
     QString homeFolder;
+    QString dataHome;  // $XDG_DATA_HOME, or ~/.local/share
 };
 
 // The rule above; looks only at which of the folders and layout files exist.
@@ -52,3 +55,5 @@ void setProgramFolderForTesting(const QString &folder, FolderAccess access = Fol
 QString IniFileName();
 // programPlaces().dataFolder + GlobalLayoutFileName.
 QString layoutFileName();
+// programPlaces().userLayoutFile.
+QString userLayoutFileName();

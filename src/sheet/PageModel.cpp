@@ -1,10 +1,21 @@
 #include "sheet/PageModel.h"
 
+#include <algorithm>
+
 PageModel::PageModel() = default;
 PageModel::~PageModel() = default;
 
 void PageModel::AddLayout(const TLabelLayoutRecord &record) {
     m_catalogue.append(record);
+}
+
+void PageModel::insertLayout(int index, const TLabelLayoutRecord &record) {
+    m_catalogue.insert(std::clamp<qsizetype>(index, 0, m_catalogue.size()), record);
+}
+
+void PageModel::replaceLayout(int index, const TLabelLayoutRecord &record) {
+    if (index >= 0 && index < m_catalogue.size())
+        m_catalogue[index] = record;
 }
 
 QStringList PageModel::ListLayoutNames() const {

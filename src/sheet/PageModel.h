@@ -36,6 +36,10 @@ public:
     const QList<TLabelLayoutRecord> &LayoutCatalogue() const { return m_catalogue; }
     int LayoutCount() const { return int(m_catalogue.size()); }
     void AddLayout(const TLabelLayoutRecord &record);
+    // The person's own layouts are added among and changed in the catalogue while the program
+    // runs (index 0-based, 0..LayoutCount for insert, 0..LayoutCount-1 for replace).
+    void insertLayout(int index, const TLabelLayoutRecord &record);
+    void replaceLayout(int index, const TLabelLayoutRecord &record);
     QStringList ListLayoutNames() const;  // catalogue order, decoded names
     // First entry of that name (the description lookup), or nullptr.
     const TLabelLayoutRecord *firstLayoutNamed(const QByteArray &name) const;

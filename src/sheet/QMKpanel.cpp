@@ -1,5 +1,7 @@
 #include "sheet/QMKpanel.h"
 
+#include "platform/ProgramFolder.h"
+
 #include "platform/Screen.h"
 
 #include <QElapsedTimer>
@@ -378,4 +380,8 @@ void TQMKPagePanel::raiseClickedInCell(int n) {
     const TCellRects cells = m_cells[std::size_t(n)];
     TWPRtfStorage *storage = m_page.LabelStorage(n);
     handler(nullptr, cells.rTotal, cells.rFree, n, storage);
+}
+
+void TQMKPagePanel::loadStocks() {
+    m_stocks.load(m_page, userLayoutFileName(), PeerStocks::defaultPlaces());
 }

@@ -17,6 +17,7 @@
 #include "sheet/PageGeometry.h"
 #include "sheet/PageModel.h"
 #include "sheet/PageRenderer.h"
+#include "sheet/StockCatalogue.h"
 
 #include <QImage>
 #include <QRect>
@@ -91,6 +92,12 @@ public:
     void AddLayout(const TLabelLayoutRecord &record) { m_page.AddLayout(record); }
     QStringList ListLayoutNames() const { return m_page.ListLayoutNames(); }
 
+    // Every stock Select Layout offers, the page's catalogue first. The person's own layouts
+    // and other label programs' stocks are read by loadStocks, on the first Select Layout and
+    // never on the way to the first window; they join the page's catalogue then.
+    StockCatalogue &stocks() { return m_stocks; }
+    void loadStocks();
+
     // The panel size for the current layout and magnification.
     QSize pageSize() const;
 
@@ -144,6 +151,7 @@ private:
     int labelAt(QPoint panelPos) const;
 
     PageModel m_page;
+    StockCatalogue m_stocks;
     PageRenderer m_renderer;
     int m_labelUnderEditor = 0;
     int m_magnification = 100;

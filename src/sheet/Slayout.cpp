@@ -1,11 +1,15 @@
 #include "sheet/Slayout.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/Services.h"
+#include "sheet/FilerError.h"
 #include "sheet/LayoutDescription.h"
+#include "sheet/LayoutEditor.h"
 #include "sheet/QMKpanel.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -26,6 +30,8 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int left) {
 }
 
 }  // namespace
+
+std::function<void(const TLabelLayoutRecord &, QWidget *)> TSelectLayout::printAlignmentSheet;
 
 TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlags()) {
     setWindowTitle(QStringLiteral("Select Layout"));
@@ -76,6 +82,31 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     Helpbutton = makeButton(buttonPanel, QStringLiteral("Help"), 437);
     Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
 
+    // Beside "Available Layouts", so the list and everything under it keep their places.
+    LayoutFilter = new QLineEdit(this);
+    LayoutFilter->setObjectName(QStringLiteral("LayoutFilter"));
+    LayoutFilter->setGeometry(150, 5, 374, 22);
+    LayoutFilter->setPlaceholderText(QStringLiteral("Search: number, maker or size (5160, avery 63.5, 2 x 4)"));
+    LayoutFilter->setClearButtonEnabled(true);
+    LayoutFilter->setAccessibleName(QStringLiteral("Search layouts"));
+    LayoutFilter->setToolTip(QStringLiteral("Type words of the name, a product number or a label size"));
+
+    StockOrigin = new QLabel(this);
+    StockOrigin->setObjectName(QStringLiteral("StockOrigin"));
+    StockOrigin->setGeometry(100, 178, 424, Label2->height());
+    StockOrigin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    NewLayoutButton = makeButton(buttonPanel, QStringLiteral("New Layout..."), 218);
+    NewLayoutButton->setObjectName(QStringLiteral("NewLayoutButton"));
+    NewLayoutButton->setToolTip(QStringLiteral("Make a layout of your own, starting from the selected one"));
+    EditLayoutButton = makeButton(buttonPanel, QStringLiteral("Edit Layout..."), 315);
+    EditLayoutButton->setObjectName(QStringLiteral("EditLayoutButton"));
+    EditLayoutButton->setToolTip(QStringLiteral("Change one of your own layouts"));
+    EditLayoutButton->setEnabled(false);
+
+    connect(LayoutFilter, &QLineEdit::textChanged, this, &TSelectLayout::LayoutFilterChange);
+    connect(NewLayoutButton, &QPushButton::clicked, this, &TSelectLayout::NewLayoutButtonClick);
+    connect(EditLayoutButton, &QPushButton::clicked, this, &TSelectLayout::EditLayoutButtonClick);
     connect(okbutton, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(CancelButton, &QPushButton::clicked, this, &TSelectLayout::reject);
     connect(Helpbutton, &QPushButton::clicked, this, &TSelectLayout::HelpbuttonClick);
@@ -100,11 +131,135 @@ void TSelectLayout::fillLayoutList() {
         return;
     const QStringList names = PagePanel->ListLayoutNames();
     const QList<TLabelLayoutRecord> &catalogue = PagePanel->page().LayoutCatalogue();
+    const QList<LabelStock> &stocks = PagePanel->stocks().stocks();
+    // The stocks stand for the catalogue once loaded; before, every entry is the program's.
+    const bool described = PagePanel->stocks().isLoaded() && stocks.size() == catalogue.size();
+    LayoutList->setUpdatesEnabled(false);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        auto *item = new QListWidgetItem(names[i], LayoutList);
+        LabelStock stock;
+        if (described)
+            stock = stocks[i];
+        else if (i < catalogue.size())
+            stock.layout = catalogue[i];
+        QString text = names[i];
+        if (stock.source != StockSource::Program)
+            text += QStringLiteral("   [%1]").arg(stockSourceName(stock.source));
+        auto *item = new QListWidgetItem(text, LayoutList);
         if (i < catalogue.size())
             item->setData(kNameBytesRole, catalogue[i].Description);
+        if (!stock.aliases.isEmpty())
+            item->setToolTip(QStringLiteral("Also sold as: ") + stock.aliases.join(QStringLiteral(", ")));
+        m_search.append(searchEntryFor(stock));
     }
+    LayoutList->setUpdatesEnabled(true);
+    if (!LayoutFilter->text().isEmpty())
+        LayoutFilterChange();
+}
+
+int TSelectLayout::selectedIndex() const {
+    const QListWidgetItem *item = LayoutList->currentItem();
+    if (!item || !item->isSelected() || item->isHidden())
+        return -1;
+    return LayoutList->row(item);
+}
+
+void TSelectLayout::LayoutFilterChange() {
+    const StockQuery query(LayoutFilter->text());
+    const int count = LayoutList->count();
+    int firstShown = -1;
+    LayoutList->setUpdatesEnabled(false);
+    for (int row = 0; row < count; ++row) {
+        const bool show = row >= m_search.size() || query.isEmpty() || query.matches(m_search[row]);
+        if (LayoutList->isRowHidden(row) == show)
+            LayoutList->setRowHidden(row, !show);
+        if (show && firstShown < 0)
+            firstShown = row;
+    }
+    LayoutList->setUpdatesEnabled(true);
+    // The selection stays on a shown entry, so "Ok" always takes what the person sees.
+    const int current = LayoutList->currentRow();
+    if (current < 0 || LayoutList->isRowHidden(current)) {
+        if (firstShown >= 0) {
+            LayoutList->setCurrentRow(firstShown);
+        } else {
+            LayoutList->clearSelection();
+            LayoutList->setCurrentRow(-1);
+        }
+    }
+    okbutton->setEnabled(firstShown >= 0);
+    LayoutListClick();
+}
+
+void TSelectLayout::selectIndex(int index) {
+    LayoutList->clear();
+    m_search.clear();
+    fillLayoutList();
+    if (index >= 0 && index < LayoutList->count() && LayoutList->isRowHidden(index))
+        LayoutFilter->clear();  // the layout just saved is shown, whatever was searched
+    LayoutList->setCurrentRow(index);
+    LayoutListClick();
+}
+
+void TSelectLayout::editUserLayout(const TLabelLayoutRecord &start, int index) {
+    if (!PagePanel)
+        return;
+    PagePanel->loadStocks();
+    StockCatalogue &stocks = PagePanel->stocks();
+    TEditLayout editor(this);
+    editor.setWindowTitle(index < 0 ? QStringLiteral("New Layout") : QStringLiteral("Edit Layout"));
+    editor.setLayout(start);
+    editor.nameTaken = [&stocks, index](const QByteArray &name) { return stocks.nameTaken(name, index); };
+    int saved = -1;
+    editor.save = [&](const TLabelLayoutRecord &layout) -> QString {
+        // The file is written first: when that fails the catalogue stays as the file is.
+        QList<TLabelLayoutRecord> layouts = stocks.userLayouts();
+        const QList<LabelStock> &all = stocks.stocks();
+        if (index >= 0) {
+            int userIndex = 0;
+            for (int i = 0; i < index; ++i)
+                userIndex += all[i].source == StockSource::User ? 1 : 0;
+            layouts[userIndex] = layout;
+        } else {
+            layouts.append(layout);
+        }
+        try {
+            saveUserLayouts(userLayoutFileName(), layouts);
+        } catch (const FilerError &error) {
+            return QStringLiteral("The layout could not be saved: %1").arg(error.message());
+        }
+        if (index >= 0) {
+            stocks.replaceUserLayout(PagePanel->page(), index, layout);
+            saved = index;
+        } else {
+            saved = stocks.addUserLayout(PagePanel->page(), layout);
+        }
+        return QString();
+    };
+    if (editor.exec() == QDialog::Accepted && saved >= 0)
+        selectIndex(saved);
+}
+
+void TSelectLayout::NewLayoutButtonClick() {
+    TLabelLayoutRecord start;
+    const int index = selectedIndex();
+    if (PagePanel && index >= 0 && index < PagePanel->page().LayoutCount())
+        start = PagePanel->page().LayoutCatalogue()[index];
+    else
+        start = TLabelLayoutRecord{QByteArray(), 2625, 1000, 2750, 1000, 188, 500, 0, 8500, 11000, 40,
+                                   60, 960, 2565, 3, 10};
+    // A new name, so the layout can be saved as it stands once the person renames it.
+    start.Description = TLabelLayoutRecord::encodeName(QStringLiteral("My ") + start.name());
+    if (start.name() == QStringLiteral("My "))
+        start.Description = "My layout";
+    editUserLayout(start, -1);
+}
+
+void TSelectLayout::EditLayoutButtonClick() {
+    const int index = selectedIndex();
+    if (!PagePanel || index < 0 || index >= PagePanel->stocks().stocks().size() ||
+        PagePanel->stocks().stocks()[index].source != StockSource::User)
+        return;
+    editUserLayout(PagePanel->stocks().stocks()[index].layout, index);
 }
 
 std::optional<QByteArray> TSelectLayout::selectedName() const {
@@ -120,6 +275,20 @@ std::optional<QByteArray> TSelectLayout::selectedName() const {
 void TSelectLayout::LayoutListClick() {
     if (!PagePanel)
         return;
+    const int index = selectedIndex();
+    const QList<LabelStock> &stocks = PagePanel->stocks().stocks();
+    const bool known = index >= 0 && index < stocks.size() && PagePanel->stocks().isLoaded() &&
+                       stocks.size() == PagePanel->page().LayoutCount();
+    EditLayoutButton->setEnabled(known && stocks[index].source == StockSource::User);
+    if (known) {
+        const LabelStock &stock = stocks[index];
+        QString origin = stock.maker.isEmpty() ? QString() : QStringLiteral("Maker: %1   ").arg(stock.maker);
+        origin += QStringLiteral("Source: %1").arg(stockSourceName(stock.source));
+        StockOrigin->setText(origin);
+        StockOrigin->setToolTip(stock.file);
+    } else {
+        StockOrigin->clear();
+    }
     const std::optional<QByteArray> name = selectedName();
     if (!name)
         return;
@@ -140,6 +309,8 @@ std::optional<QByteArray> chooseLayout(QWidget *parent, TQMKPagePanel &panel) {
     TSelectLayout dialog(parent);
     CenterForm(&dialog);
     dialog.PagePanel = &panel;
+    // Other programs' stocks and the person's own are read now, the first time, never at start.
+    panel.loadStocks();
     dialog.fillLayoutList();
     if (dialog.LayoutList->count() > 0)
         dialog.LayoutList->setCurrentRow(0);

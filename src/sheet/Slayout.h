@@ -3,12 +3,15 @@
 // the layout's description shows under the list. It only returns the name; the New and Change
 // Layout commands act on it.
 
+#include "sheet/StockSearch.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <functional>
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TQMKPagePanel;
@@ -29,7 +32,12 @@ public:
     // Opens a help topic; ShowHelpTopic unless a test puts its own here.
     std::function<void(int context)> showHelpTopic;
 
-    // Appends every catalogue name to LayoutList, in catalogue order.
+    // Prints the alignment sheet of a layout (its label outlines on plain paper) over a parent
+    // window. Installed by the application; while it is empty no button offers it.
+    static std::function<void(const TLabelLayoutRecord &layout, QWidget *parent)> printAlignmentSheet;
+
+    // Appends every catalogue name to LayoutList, in catalogue order. Once the panel's stocks
+    // are loaded the entries show their source, and the filter searches maker, product and size.
     void fillLayoutList();
     // The layout name of LayoutList's selected entry, as the catalogue spells it; nothing when
     // no entry is selected.
@@ -42,6 +50,13 @@ public:
     QPushButton *okbutton;
     QPushButton *CancelButton;
     QPushButton *Helpbutton;
+    QLineEdit *LayoutFilter;        // narrows LayoutList as a person types (StockQuery)
+    QLabel *StockOrigin;            // maker and source of the selected stock
+    QPushButton *NewLayoutButton;   // "New Layout...": the person's own layout, from the selected one
+    QPushButton *EditLayoutButton;  // "Edit Layout...": only for the person's own layouts
+
+    // Index of the selected entry in the panel's catalogue, or -1.
+    int selectedIndex() const;
 
     void reject() override;  // Esc and "Cancel": modal result Cancel (2)
 
@@ -51,6 +66,15 @@ protected:
 private:
     void LayoutListClick();  // rebuilds the description for the selected entry
     void HelpbuttonClick();
+    void LayoutFilterChange();
+    void NewLayoutButtonClick();
+    void EditLayoutButtonClick();
+    // Opens the layout editor on a layout; on "Save" the layout is saved to the user's file and
+    // joins (index -1) or replaces the catalogue entry, and the list shows it selected.
+    void editUserLayout(const TLabelLayoutRecord &start, int index);
+    void selectIndex(int index);
+
+    QList<StockSearchEntry> m_search;  // one per LayoutList entry
 };
 
 // The New and Change Layout commands' use of the dialog: create it over parent, centre it, fill

@@ -1,0 +1,50 @@
+#pragma once
+// The search of Select Layout and "qmktool layouts --search": every word typed must be found.
+// - A word is found anywhere in the stock's name, maker, product number, aliases or source,
+//   letter case ignored ("avery", "l71", "glabels").
+// - A number is also found as a label side in inches or millimetres ("63.5" finds a label
+//   63.5 mm wide; "2.625" one 2 5/8 in wide).
+// - A size "A x B" (also "AxB", "A × B", "A * B") finds labels of that width and height in
+//   either order, in inches or millimetres ("2 x 4" finds 4 x 2 in labels). "mm", "in" or '"'
+//   after a number or size keeps to that unit.
+// The query is parsed once per keystroke; matching a stock does no allocation.
+
+#include "sheet/LabelStock.h"
+
+#include <QList>
+#include <QString>
+
+struct StockSearchEntry {
+    QString text;  // folded: lower case, '×' as 'x'
+    double widthIn = 0, heightIn = 0;
+};
+
+// What is searched in a stock.
+StockSearchEntry searchEntryFor(const LabelStock &stock);
+
+class StockQuery {
+public:
+    explicit StockQuery(const QString &typed);
+    bool isEmpty() const { return m_words.isEmpty() && m_numbers.isEmpty() && m_sizes.isEmpty(); }
+    bool matches(const StockSearchEntry &entry) const;
+
+private:
+    enum class Unit { Any, Inch, Mm };
+    struct Number {
+        QString text;
+        double value;
+        Unit unit;
+    };
+    struct Size {
+        double a, b;
+        Unit unit;
+    };
+    QStringList m_words;
+    QList<Number> m_numbers;
+    QList<Size> m_sizes;
+
+    static bool sideIs(double sideIn, double value, Unit unit);
+};
+
+// Folds text as the search compares it.
+QString foldForSearch(const QString &text);
