@@ -1,5 +1,7 @@
 // qmktool: the command-line companion, built from the model targets alone.
-//   qmktool layouts [FILE.LLO]             every layout: name, fields and description lines
+//   qmktool layouts [FILE.LLO] [--all] [--search WORDS]
+//                                          every layout: name, fields and description lines;
+//                                          --all adds the user's and other programs' stocks
 //   qmktool show FILE.QMK                  a document's layout and every label's plain text
 //   qmktool new "LAYOUT NAME" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]
 //                                          a new document on a catalogue layout, as New makes it
@@ -30,6 +32,7 @@
 #include "sheet/PageModel.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/PageRenderer.h"
+#include "sheet/StockCatalogue.h"
 #include "tool/PrintModule.h"
 
 #include <QCommandLineParser>
@@ -39,13 +42,14 @@
 #include <QHash>
 #include <QLibrary>
 #include <QTextStream>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 namespace {
 
 const char kUsage[] =
-    "usage: qmktool layouts [FILE.LLO]\n"
+    "usage: qmktool layouts [FILE.LLO] [--all] [--search WORDS]\n"
     "       qmktool show FILE.QMK\n"
     "       qmktool new \"LAYOUT NAME\" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]\n"
     "       qmktool pdf FILE.QMK OUT.PDF [--labels LIST] [--copies N] [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
@@ -57,7 +61,9 @@ const char kUsage[] =
 
 const char kHelp[] =
     "\n"
-    "  layouts   each layout of the catalogue (default: QMKML.LLO beside qmktool)\n"
+    "  layouts   each layout of the catalogue (default: QMKML.LLO beside qmktool); --all adds\n"
+    "            the user's own layouts and other label programs' stocks, with their source;\n"
+    "            --search WORDS lists those of them that Select Layout's search finds\n"
     "  show      a page's layout and every label's text\n"
     "  new       a new page on a catalogue layout, with --text N=TEXT for label N\n"
     "  pdf       what Print would put on paper, written to a PDF: the layout's paper size,\n"
@@ -99,20 +105,32 @@ QString defaultCatalogue() {
     return layoutFileName();
 }
 
-void printLayout(const TLabelLayoutRecord &layout) {
-    out() << layout.name() << '\n';
+void printFields(const TLabelLayoutRecord &layout) {
     for (int i = 0; i < TLabelLayoutRecord::kIntegerCount; ++i)
         out() << "  " << TLabelLayoutRecord::integerName(i) << " = " << layout.integer(i) << '\n';
 }
 
+void printLayout(const TLabelLayoutRecord &layout) {
+    out() << layout.name() << '\n';
+    printFields(layout);
+}
+
 int listLayouts(const QStringList &args) {
     QCommandLineParser parser;
+    const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("Every source"));
+    const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("Search words"),
+                                    QStringLiteral("WORDS"));
+    parser.addOptions({all, search});
     parseSubcommand(parser, args);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
         throw UsageError();
     PageModel page;
     LoadLLOFile(page, positional.isEmpty() ? defaultCatalogue() : positional[0]);
+    const bool everySource = parser.isSet(all) || parser.isSet(search);
+    StockCatalogue stocks;
+    if (everySource)
+        stocks.load(page, userLayoutFileName(), PeerStocks::defaultPlaces());
     // The description is that of the first entry of a name, as the Select Layout dialog shows
     // it. The first entries are found in one pass: a search per entry made a catalogue of a
     // hundred thousand layouts take many seconds.
@@ -122,8 +140,25 @@ int listLayouts(const QStringList &args) {
         if (!firstOfName.contains(key))
             firstOfName.insert(key, &layout);
     }
-    for (const TLabelLayoutRecord &layout : page.LayoutCatalogue()) {
-        printLayout(layout);
+    const QList<int> shown = everySource ? stocks.search(parser.value(search)) : QList<int>();
+    for (qsizetype i = 0; i < page.LayoutCatalogue().size(); ++i) {
+        if (everySource && !std::binary_search(shown.begin(), shown.end(), int(i)))
+            continue;
+        const TLabelLayoutRecord &layout = page.LayoutCatalogue()[i];
+        out() << layout.name() << '\n';
+        if (everySource) {
+            const LabelStock &stock = stocks.stocks()[i];
+            out() << "  Source = " << stockSourceName(stock.source) << '\n';
+            if (!stock.maker.isEmpty())
+                out() << "  Maker = " << stock.maker << '\n';
+            if (!stock.product.isEmpty())
+                out() << "  Product = " << stock.product << '\n';
+            if (!stock.aliases.isEmpty())
+                out() << "  Aliases = " << stock.aliases.join(QStringLiteral(", ")) << '\n';
+            if (!stock.file.isEmpty())
+                out() << "  File = " << stock.file << '\n';
+        }
+        printFields(layout);
         for (const QString &line :
              describeLayoutRecord(*firstOfName.value(foldedLayoutName(layout.Description))))
             out() << "  " << line << '\n';
