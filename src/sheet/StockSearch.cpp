@@ -72,11 +72,10 @@ StockQuery::StockQuery(const QString &typed) {
             continue;
         }
         const Unit unit = unitAt(i + 1);
-        m_numbers.append(Number{tokens[i], *value, unit});
-        if (unit != Unit::Any)
+        const bool halfSize = unit == Unit::Any && i + 2 == tokens.size() && tokens[i + 1] == u"x";
+        m_numbers.append(Number{tokens[i], *value, unit, halfSize});
+        if (unit != Unit::Any || halfSize)
             ++i;
-        else if (i + 1 < tokens.size() && tokens[i + 1] == u"x" && i + 2 == tokens.size())
-            ++i;  // "2 x" while the second side is still being typed
     }
 }
 
@@ -93,7 +92,7 @@ bool StockQuery::matches(const StockSearchEntry &entry) const {
     for (const Number &number : m_numbers) {
         const bool side = sideIs(entry.widthIn, number.value, number.unit) ||
                           sideIs(entry.heightIn, number.value, number.unit);
-        if (!side && (number.unit != Unit::Any || !entry.text.contains(number.text)))
+        if (!side && (number.unit != Unit::Any || number.sideOnly || !entry.text.contains(number.text)))
             return false;
     }
     for (const Size &size : m_sizes) {

@@ -34,6 +34,7 @@ private:
         QString text;
         double value;
         Unit unit;
+        bool sideOnly;  // "2 x" while the second side is typed: a side, not any text with a 2
     };
     struct Size {
         double a, b;
