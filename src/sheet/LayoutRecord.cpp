@@ -62,12 +62,20 @@ int TLabelLayoutRecord::writableHeightThou() const {
     return clampedSpan(FreeTop, FreeBottom);
 }
 
+// ASCII is the same in Windows-1252: most names skip the converter, whose set-up dominates when
+// thousands of other programs' stock names are made and searched.
 QString TLabelLayoutRecord::name() const {
+    const bool ascii = std::all_of(Description.begin(), Description.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return QString::fromLatin1(Description);
     QStringDecoder decode("windows-1252");
     return decode(Description);
 }
 
 QByteArray TLabelLayoutRecord::encodeName(const QString &name) {
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return name.toLatin1();
     QStringEncoder encode("windows-1252");
     return encode(name);
 }

@@ -11,9 +11,12 @@
 #include <QHash>
 #include <QIODevice>
 #include <QStandardPaths>
+#include <QThread>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace PeerStocks {
 namespace {
@@ -591,25 +594,18 @@ Places defaultPlaces() {
 }
 
 QList<LabelStock> readAll(const Places &places) {
-    QList<LabelStock> stocks;
-    auto readFile = [&](const QString &path, auto reader) {
-        const std::optional<QByteArray> bytes = readBounded(path);
-        if (!bytes)
-            return;
-        QBuffer buffer;
-        buffer.setData(*bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const ReadResult result = reader(buffer, path);
-        logResult(path, result);
-        stocks.append(result.stocks);
+    enum class Kind { LibreOffice, LibreOfficeUser, GLabels };
+    struct Job {
+        QString path;
+        Kind kind;
+        std::optional<ReadResult> result;  // nothing when the file was not read
+        QList<Equivalent> equivalents;
     };
+    QList<Job> jobs;
     for (const QString &path : places.libreOfficeFiles)
-        readFile(path, [](QIODevice &in, const QString &file) { return readLibreOfficeLabels(in, file); });
+        jobs.append(Job{path, Kind::LibreOffice, {}, {}});
     for (const QString &path : places.libreOfficeUserFiles)
-        readFile(path, [](QIODevice &in, const QString &file) { return readLibreOfficeUserLabels(in, file); });
-
-    const qsizetype firstGLabels = stocks.size();
-    QList<Equivalent> equivalents;
+        jobs.append(Job{path, Kind::LibreOfficeUser, {}, {}});
     QStringList seenFolders;
     for (const QString &folder : places.gLabelsFolders) {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
@@ -624,10 +620,58 @@ QList<LabelStock> readAll(const Places &places) {
             files.resize(kMaxFilesPerFolder);
         }
         for (const QString &name : files)
-            readFile(folder + u'/' + name, [&equivalents](QIODevice &in, const QString &file) {
-                return readGLabelsTemplates(in, file, &equivalents);
-            });
+            jobs.append(Job{folder + u'/' + name, Kind::GLabels, {}, {}});
     }
+
+    // The files are independent: two workers halve the wait on a machine of two cores or more.
+    // Results keep the files' order, so the catalogue is the same however the work is shared.
+    std::atomic<qsizetype> next{0};
+    Job *const jobData = jobs.data();  // detached here, so the workers never share a copy
+    const qsizetype jobCount = jobs.size();
+    auto work = [jobData, jobCount, &next] {
+        for (qsizetype i = next++; i < jobCount; i = next++) {
+            Job &job = jobData[i];
+            const std::optional<QByteArray> bytes = readBounded(job.path);
+            if (!bytes)
+                continue;
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            buffer.open(QIODevice::ReadOnly);
+            switch (job.kind) {
+                case Kind::LibreOffice:
+                    job.result = readLibreOfficeLabels(buffer, job.path);
+                    break;
+                case Kind::LibreOfficeUser:
+                    job.result = readLibreOfficeUserLabels(buffer, job.path);
+                    break;
+                case Kind::GLabels:
+                    job.result = readGLabelsTemplates(buffer, job.path, &job.equivalents);
+                    break;
+            }
+        }
+    };
+    if (jobs.size() > 1 && QThread::idealThreadCount() > 1) {
+        std::thread helper(work);
+        work();
+        helper.join();
+    } else {
+        work();
+    }
+
+    QList<LabelStock> stocks;
+    qsizetype firstGLabels = -1;
+    QList<Equivalent> equivalents;
+    for (const Job &job : jobs) {
+        if (job.kind == Kind::GLabels && firstGLabels < 0)
+            firstGLabels = stocks.size();
+        if (!job.result)
+            continue;
+        logResult(job.path, *job.result);
+        stocks.append(job.result->stocks);
+        equivalents.append(job.equivalents);
+    }
+    if (firstGLabels < 0)
+        firstGLabels = stocks.size();
     // An equivalent sheet is the same stock under another number: found by either.
     QHash<QString, qsizetype> byPart;
     for (qsizetype i = firstGLabels; i < stocks.size(); ++i)

@@ -7,7 +7,9 @@
 #include "sheet/LayoutEditor.h"
 #include "sheet/QMKpanel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +50,9 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     LayoutList->setGeometry(14, 30, 510, 145);
     LayoutList->setSelectionMode(QAbstractItemView::SingleSelection);
     LayoutList->setSortingEnabled(false);
+    // One line per entry: with uniform rows the list lays out thousands of stocks, and shows or
+    // hides them at each keystroke of the search, without measuring each one.
+    LayoutList->setUniformItemSizes(true);
     LayoutList->setToolTip(QStringLiteral("Select a layout from this list"));
     LayoutList->setAccessibleName(QStringLiteral("Available Layouts"));
 
@@ -105,6 +110,7 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     EditLayoutButton->setEnabled(false);
 
     connect(LayoutFilter, &QLineEdit::textChanged, this, &TSelectLayout::LayoutFilterChange);
+    LayoutFilter->installEventFilter(this);
     connect(NewLayoutButton, &QPushButton::clicked, this, &TSelectLayout::NewLayoutButtonClick);
     connect(EditLayoutButton, &QPushButton::clicked, this, &TSelectLayout::EditLayoutButtonClick);
     connect(okbutton, &QPushButton::clicked, this, [this] { done(mrOk); });
@@ -113,6 +119,19 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     connect(LayoutList, &QListWidget::currentRowChanged, this, &TSelectLayout::LayoutListClick);
     connect(LayoutList, &QListWidget::itemClicked, this, &TSelectLayout::LayoutListClick);
     LayoutList->setFocus();
+}
+
+bool TSelectLayout::eventFilter(QObject *watched, QEvent *event) {
+    // While typing a search, the arrow and page keys move through the list, so a person can
+    // type, step to the stock and press Enter without leaving the field.
+    if (watched == LayoutFilter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            QCoreApplication::sendEvent(LayoutList, event);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TSelectLayout::reject() {
@@ -149,7 +168,7 @@ void TSelectLayout::fillLayoutList() {
             item->setData(kNameBytesRole, catalogue[i].Description);
         if (!stock.aliases.isEmpty())
             item->setToolTip(QStringLiteral("Also sold as: ") + stock.aliases.join(QStringLiteral(", ")));
-        m_search.append(searchEntryFor(stock));
+        m_search.append(described ? PagePanel->stocks().searchEntries()[i] : searchEntryFor(stock));
     }
     LayoutList->setUpdatesEnabled(true);
     if (!LayoutFilter->text().isEmpty())

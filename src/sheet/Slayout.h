@@ -62,6 +62,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void LayoutListClick();  // rebuilds the description for the selected entry

@@ -24,6 +24,8 @@ public:
     void load(PageModel &page, const QString &userLayoutFile, const PeerStocks::Places &places);
 
     const QList<LabelStock> &stocks() const { return m_stocks; }
+    // What the search compares for each stock, made once as the stocks are added.
+    const QList<StockSearchEntry> &searchEntries() const { return m_search; }
     // Indexes of the stocks the typed words find, in catalogue order (all for an empty query).
     QList<int> search(const QString &typed) const;
 

@@ -83,6 +83,7 @@ private slots:
         input.configHome = m_root + QStringLiteral("config");
         input.documentsFolder = m_root + QStringLiteral("home/Documents");
         input.homeFolder = m_root + QStringLiteral("home");
+        input.dataHome = m_root + QStringLiteral("data");
         const ProgramPlaces places = chooseProgramPlaces(input);
 
         QFETCH(QString, dataFolder);
@@ -92,6 +93,9 @@ private slots:
         QCOMPARE(places.documentFolder, m_root + documentFolder);
         QCOMPARE(places.iniFile, places.installed ? m_root + QStringLiteral("config/quillmark/QMKML.ini")
                                                   : m_root + QStringLiteral("bin/QMKML.ini"));
+        // The person's own layouts go where they can be written: never into a shared folder.
+        QCOMPARE(places.userLayoutFile, places.installed ? m_root + QStringLiteral("data/quillmark/QMKUSER.LLO")
+                                                         : m_root + QStringLiteral("bin/QMKUSER.LLO"));
     }
 
     // The running program's own choice: from its folder, $XDG_CONFIG_HOME and $HOME; choosing

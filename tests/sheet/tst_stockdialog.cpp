@@ -136,6 +136,18 @@ void TestStockDialog::stocksJoinOnFirstOpenAndSearchNarrows() {
         QCOMPARE(shownRows(dialog.LayoutList), QList<int>{3});
         seen.append(dialog.StockOrigin->text());
 
+        // The arrow keys in the search field step through the entries shown.
+        dialog.LayoutFilter->clear();
+        QTest::keyClicks(dialog.LayoutFilter, QStringLiteral("avery"));
+        QCOMPARE(shownRows(dialog.LayoutList), (QList<int>{2, 3}));
+        QCOMPARE(dialog.LayoutList->currentRow(), 3);  // still shown, still selected
+        QTest::keyClick(dialog.LayoutFilter, Qt::Key_Up);
+        QCOMPARE(dialog.LayoutList->currentRow(), 2);
+        QTest::keyClick(dialog.LayoutFilter, Qt::Key_Down);
+        QCOMPARE(dialog.LayoutList->currentRow(), 3);
+        QVERIFY(dialog.LayoutFilter->hasFocus());
+        dialog.LayoutFilter->clear();
+
         QTest::keyClicks(dialog.LayoutFilter, QStringLiteral(" zebra"));
         QCOMPARE(shownRows(dialog.LayoutList), QList<int>{});
         QVERIFY(!dialog.okbutton->isEnabled());  // nothing shown, nothing to take
