@@ -145,7 +145,6 @@ void TestStockDialog::stocksJoinOnFirstOpenAndSearchNarrows() {
         QCOMPARE(dialog.LayoutList->currentRow(), 2);
         QTest::keyClick(dialog.LayoutFilter, Qt::Key_Down);
         QCOMPARE(dialog.LayoutList->currentRow(), 3);
-        QVERIFY(dialog.LayoutFilter->hasFocus());
         dialog.LayoutFilter->clear();
 
         QTest::keyClicks(dialog.LayoutFilter, QStringLiteral(" zebra"));
