@@ -4,6 +4,8 @@
 #include "PdfWords.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,10 @@ struct Run {
 Run qmktool(const QStringList &args, const QString &tool = QStringLiteral(QM_PROGRAM_DIR "/qmktool")) {
     QProcess process;
     process.start(tool, args);
+Run qmktool(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QM_PROGRAM_DIR "/qmktool"), args);
     Run run;
     if (!process.waitForFinished(30000))
         return run;
@@ -34,6 +40,8 @@ class TestQmkTool : public QObject {
     Q_OBJECT
 private slots:
     void layoutsListsTheShippedCatalogue();
+    void layoutsAllAndSearch_data();
+    void layoutsAllAndSearch();
     void newThenShow();
     void newDocumentMatchesTheLayoutFile();
     void errors_data();
@@ -57,6 +65,60 @@ void TestQmkTool::layoutsListsTheShippedCatalogue() {
 
     const Run explicitFile = qmktool({"layouts", QStringLiteral(QM_PROGRAM_DIR "/QMKML.LLO")});
     QCOMPARE(explicitFile.out, run.out);
+}
+
+void TestQmkTool::layoutsAllAndSearch_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("names");  // "..." stands for the shipped catalogue's 50
+    const QString program = QStringLiteral("Address 2 1/2 x 1 1/2 in, 21 per sheet, A4 (L7160)");
+    const QString libreOffice = QStringLiteral("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4");
+    QTest::newRow("every source, the catalogue first")
+        << QStringList{QStringLiteral("--all")} << QStringList{QStringLiteral("..."), libreOffice};
+    QTest::newRow("search by number") << QStringList{QStringLiteral("--search"), QStringLiteral("l7160")}
+                                      << QStringList{program, libreOffice};
+    QTest::newRow("search by size in mm")
+        << QStringList{QStringLiteral("--search"), QStringLiteral("63.5 x 38.1 mm")} << QStringList{program, libreOffice};
+    QTest::newRow("search by maker") << QStringList{QStringLiteral("--search=avery")} << QStringList{libreOffice};
+    QTest::newRow("search finding nothing") << QStringList{QStringLiteral("--search"), QStringLiteral("zebra")}
+                                            << QStringList{};
+}
+
+void TestQmkTool::layoutsAllAndSearch() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile labels(dir.filePath(QStringLiteral("labels.xml")));
+    QVERIFY(labels.open(QIODevice::WriteOnly));
+    labels.write("<manufacturers><manufacturer name=\"Avery A4\"><label id=\"L1\"><name>L7160 Address</name>"
+                 "<measure>S;6604;3810;6350;3810;720;1515;3;7;21000;29700</measure></label>"
+                 "<label id=\"L2\"><name>4207 Price Marking</name>"
+                 "<measure>C;2600;1200;2200;1200;0;0;1;1;2600;1200</measure></label></manufacturer></manufacturers>");
+    labels.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QM_LIBREOFFICE_LABELS"), labels.fileName());
+    const QString catalogue = QStringLiteral(QM_PROGRAM_DIR "/QMKML.LLO");
+    const Run run = qmktool(QStringList{QStringLiteral("layouts"), catalogue} + options, environment);
+    QCOMPARE(run.status, 0);
+
+    QStringList listed;
+    const QStringList lines = run.out.split(u'\n');
+    for (const QString &line : lines)
+        if (!line.isEmpty() && !line.startsWith(u' '))
+            listed.append(line);
+    if (names.value(0) == QStringLiteral("...")) {
+        QCOMPARE(listed.size(), 51);
+        listed.remove(0, 50);
+        names.removeFirst();
+    }
+    QCOMPARE(listed, names);
+    if (names.contains(QStringLiteral("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4"))) {
+        // The source and the maker's fields, then the layout's own.
+        const QString block = run.out.section(QStringLiteral("Avery A4 L7160 Address"), 1);
+        QVERIFY2(block.contains(QStringLiteral("\n  Source = LibreOffice\n  Maker = Avery A4\n  Product = L7160\n  File = ") +
+                                labels.fileName() + QStringLiteral("\n  LabelWidth = 2500\n")),
+                 qPrintable(block));
+    }
 }
 
 void TestQmkTool::newThenShow() {
