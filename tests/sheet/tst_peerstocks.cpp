@@ -170,13 +170,19 @@ void TestPeerStocks::libreOfficeUserLabels() {
         "<item oor:path=\"" + path + "\"><prop oor:name=\"Name\" oor:op=\"fuse\"><value>Jar 40</value></prop></item>\n"
         "<item oor:path=\"" + path + "\"><prop oor:name=\"Measure\" oor:op=\"fuse\">"
         "<value>S;5000;3000;4000;2500;1000;1000;4;9;21000;29700</value></prop></item>\n"
+        // The same tree written as nested nodes under the set.
+        "<item oor:path=\"/org.openoffice.Office.Labels/Manufacturer\"><node oor:name=\"Shop 2\" oor:op=\"replace\">"
+        "<node oor:name=\"_0\" oor:op=\"replace\"><prop oor:name=\"Name\"><value>Lid</value></prop>"
+        "<prop oor:name=\"Measure\"><value>S;5000;3000;4000;2500;1000;1000;4;9;21000;29700</value></prop>"
+        "</node></node></item>\n"
         "</oor:items>\n";
     QBuffer buffer;
     buffer.setData(xcu);
     buffer.open(QIODevice::ReadOnly);
     const PeerStocks::ReadResult result = PeerStocks::readLibreOfficeUserLabels(buffer, QStringLiteral("r.xcu"));
     QCOMPARE(result.error, QString());
-    QCOMPARE(result.stocks.size(), 1);
+    QCOMPARE(result.stocks.size(), 2);
+    QCOMPARE(result.stocks[1].layout.name(), QStringLiteral("Shop 2 Lid, 40 x 25 mm, 36 per sheet, A4"));
     QCOMPARE(result.stocks[0].maker, QStringLiteral("My Shop"));
     QCOMPARE(result.stocks[0].layout.name(), QStringLiteral("My Shop Jar 40, 40 x 25 mm, 36 per sheet, A4"));
     QCOMPARE(result.stocks[0].layout.NumberAcross, 4);
