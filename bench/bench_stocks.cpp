@@ -37,11 +37,15 @@ PeerStocks::Places generatedPlaces(const QTemporaryDir &dir, int count = kGenera
                   QByteArray::number(i / 100) + "\">\n";
         const QByteArray width = QByteArray::number(5000 + i % 1500);
         lo += "<label id=\"L" + QByteArray::number(i) + "\"><name>P" + QByteArray::number(10000 + i) +
-              " Address</name><measure>S;6604;3810;" + width + ";3810;720;1515;3;7;21000;29700</measure></label>\n";
+              " Address</name><measure>S;6604;3810;" + width +
+              ";3810;720;1515;3;7;21000;29700</measure></label>\n";
         gl += "<Template brand=\"Brand" + QByteArray::number(i % 40) + "\" part=\"T" + QByteArray::number(i) +
-              "\" size=\"A4\" _description=\"Labels\"><Meta category=\"label\"/><Label-rectangle id=\"0\" width=\"" +
-              QByteArray::number(50 + i % 13) + "mm\" height=\"38.1mm\" round=\"2mm\"><Markup-margin size=\"1mm\"/>"
-              "<Layout nx=\"3\" ny=\"7\" x0=\"7.2mm\" y0=\"15.15mm\" dx=\"66.04mm\" dy=\"38.1mm\"/></Label-rectangle>"
+              "\" size=\"A4\" _description=\"Labels\"><Meta category=\"label\"/><Label-rectangle id=\"0\" "
+              "width=\"" +
+              QByteArray::number(50 + i % 13) +
+              "mm\" height=\"38.1mm\" round=\"2mm\"><Markup-margin size=\"1mm\"/>"
+              "<Layout nx=\"3\" ny=\"7\" x0=\"7.2mm\" y0=\"15.15mm\" dx=\"66.04mm\" "
+              "dy=\"38.1mm\"/></Label-rectangle>"
               "</Template>\n";
     }
     lo += "</manufacturer>\n</manufacturers>\n";
@@ -49,11 +53,11 @@ PeerStocks::Places generatedPlaces(const QTemporaryDir &dir, int count = kGenera
     QDir().mkpath(dir.filePath(QStringLiteral("templates")));
     QFile loFile(dir.filePath(QStringLiteral("labels.xml")));
     QFile glFile(dir.filePath(QStringLiteral("templates/generated-templates.xml")));
-    if (!loFile.open(QIODevice::WriteOnly) || loFile.write(lo) != lo.size() || !glFile.open(QIODevice::WriteOnly) ||
-        glFile.write(gl) != gl.size())
+    if (!loFile.open(QIODevice::WriteOnly) || loFile.write(lo) != lo.size() ||
+        !glFile.open(QIODevice::WriteOnly) || glFile.write(gl) != gl.size())
         return {};
-    return PeerStocks::Places{{dir.filePath(QStringLiteral("labels.xml"))}, {},
-                              {dir.filePath(QStringLiteral("templates"))}};
+    return PeerStocks::Places{
+        {dir.filePath(QStringLiteral("labels.xml"))}, {}, {dir.filePath(QStringLiteral("templates"))}};
 }
 
 void readPeers(benchmark::State &state, const PeerStocks::Places &places) {
@@ -93,7 +97,8 @@ const StockCatalogue &searchedCatalogue() {
 const QStringList &keystrokes() {
     static const QStringList typed = [] {
         QStringList prefixes;
-        for (const QString &query : {QStringLiteral("avery 63.5"), QStringLiteral("2 x 4"), QStringLiteral("l7160")})
+        for (const QString &query :
+             {QStringLiteral("avery 63.5"), QStringLiteral("2 x 4"), QStringLiteral("l7160")})
             for (qsizetype n = 1; n <= query.size(); ++n)
                 prefixes.append(query.left(n));
         return prefixes;

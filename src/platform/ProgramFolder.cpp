@@ -59,8 +59,9 @@ ProgramPlaces chooseProgramPlaces(const ProgramPlacesInput &input) {
     places.iniFile = withOneSlash(input.configHome) + kFolderName + u'/' + iniName();
     const bool documentsExist = !input.documentsFolder.isEmpty() && QFileInfo(input.documentsFolder).isDir();
     places.documentFolder = withOneSlash(documentsExist ? input.documentsFolder : input.homeFolder);
-    const QString dataHome = input.dataHome.isEmpty() ? withOneSlash(input.homeFolder) + QStringLiteral(".local/share")
-                                                      : input.dataHome;
+    const QString dataHome = input.dataHome.isEmpty()
+                                 ? withOneSlash(input.homeFolder) + QStringLiteral(".local/share")
+                                 : input.dataHome;
     places.userLayoutFile = withOneSlash(dataHome) + kFolderName + u'/' + kUserLayoutName;
     return places;
 }

@@ -21,8 +21,8 @@ QString stockSourceName(StockSource source);
 struct LabelStock {
     TLabelLayoutRecord layout;  // Description is unique in the catalogue (letters a..z folded)
     StockSource source = StockSource::Program;
-    QString maker;         // empty for the program's and the user's own layouts
-    QString product;       // the maker's product number, such as "L7160"
-    QStringList aliases;   // other product numbers of the same sheet
-    QString file;          // the file it was read from
+    QString maker;        // empty for the program's and the user's own layouts
+    QString product;      // the maker's product number, such as "L7160"
+    QStringList aliases;  // other product numbers of the same sheet
+    QString file;         // the file it was read from
 };

@@ -14,7 +14,8 @@ QString problem(const TLabelLayoutRecord &l, int toleranceThou) {
         return QStringLiteral("A page holds at most %1 labels; this layout has %2.")
             .arg(PageModel::kMaxLabels)
             .arg(l.labelCount());
-    if (l.PageWidth <= 0 || l.PageHeight <= 0 || l.PageWidth > kMaxLengthThou || l.PageHeight > kMaxLengthThou)
+    if (l.PageWidth <= 0 || l.PageHeight <= 0 || l.PageWidth > kMaxLengthThou ||
+        l.PageHeight > kMaxLengthThou)
         return QStringLiteral("The page must be wider and taller than 0 and at most 100 inches.");
     if (l.LabelWidth <= 0 || l.LabelHeight <= 0)
         return QStringLiteral("The labels need a width and a height.");
@@ -27,7 +28,8 @@ QString problem(const TLabelLayoutRecord &l, int toleranceThou) {
     if (l.NumberDown > 1 && l.VerticalPitch < l.LabelHeight)
         return QStringLiteral("The labels overlap: the vertical pitch is smaller than the label height.");
     // The last column and row carry the gutter whenever it is above 0 (the page's own rule).
-    const std::int64_t right = std::int64_t(l.LeftMargin) + std::int64_t(l.NumberAcross - 1) * l.HorizontalPitch +
+    const std::int64_t right = std::int64_t(l.LeftMargin) +
+                               std::int64_t(l.NumberAcross - 1) * l.HorizontalPitch +
                                std::max(l.HorizontalGutter, 0) + l.LabelWidth;
     const std::int64_t bottom = std::int64_t(l.TopMargin) + std::int64_t(l.NumberDown - 1) * l.VerticalPitch +
                                 std::max(l.VerticalGutter, 0) + l.LabelHeight;

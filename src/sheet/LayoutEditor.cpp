@@ -26,13 +26,15 @@ struct PaperChoice {
     const char *name;
     std::int32_t width, height;
 };
-constexpr PaperChoice kPapers[] = {
-    {"Letter", 8500, 11000}, {"A4", 8268, 11693}, {"Letter Landscape", 11000, 8500}, {"A4 Landscape", 11693, 8268}};
+constexpr PaperChoice kPapers[] = {{"Letter", 8500, 11000},
+                                   {"A4", 8268, 11693},
+                                   {"Letter Landscape", 11000, 8500},
+                                   {"A4 Landscape", 11693, 8268}};
 
 const char *const kFieldLabels[TEditLayout::kFieldCount] = {
-    "Label width",       "Label height",        "Left margin",          "Top margin",
-    "Horizontal pitch",  "Vertical pitch",      "Horizontal gutter",    "Vertical gutter",
-    "Text inset sideways", "Text inset up/down", "Page width",         "Page height"};
+    "Label width",         "Label height",       "Left margin",       "Top margin",
+    "Horizontal pitch",    "Vertical pitch",     "Horizontal gutter", "Vertical gutter",
+    "Text inset sideways", "Text inset up/down", "Page width",        "Page height"};
 
 }  // namespace
 
@@ -54,7 +56,8 @@ void LayoutMiniature::paintEvent(QPaintEvent *) {
         l.PageHeight > LayoutCheck::kMaxLengthThou)
         return;
     constexpr int kMargin = 6;
-    const double scale = std::min((width() - 2.0 * kMargin) / l.PageWidth, (height() - 2.0 * kMargin) / l.PageHeight);
+    const double scale =
+        std::min((width() - 2.0 * kMargin) / l.PageWidth, (height() - 2.0 * kMargin) / l.PageHeight);
     if (!(scale > 0))
         return;
     painter.setRenderHint(QPainter::Antialiasing);
@@ -129,7 +132,8 @@ TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     AlignmentButton = new QPushButton(QStringLiteral("Print Alignment Sheet..."), this);
     AlignmentButton->setObjectName(QStringLiteral("AlignmentButton"));
-    AlignmentButton->setToolTip(QStringLiteral("Print the label outlines on plain paper to hold against the sheet"));
+    AlignmentButton->setToolTip(
+        QStringLiteral("Print the label outlines on plain paper to hold against the sheet"));
     AlignmentButton->setVisible(bool(TSelectLayout::printAlignmentSheet));
 
     auto *right = new QVBoxLayout;
@@ -167,11 +171,18 @@ void TEditLayout::setLayout(const TLabelLayoutRecord &l) {
     NameEdit->setText(l.name());
     AcrossSpin->setValue(std::max(1, l.NumberAcross));
     DownSpin->setValue(std::max(1, l.NumberDown));
-    const std::int32_t values[kFieldCount] = {l.LabelWidth,       l.LabelHeight,      l.LeftMargin,
-                                              l.TopMargin,        l.HorizontalPitch,  l.VerticalPitch,
-                                              std::max(0, l.HorizontalGutter), std::max(0, l.VerticalGutter),
-                                              std::max(0, l.FreeLeft), std::max(0, l.FreeTop),
-                                              l.PageWidth,        l.PageHeight};
+    const std::int32_t values[kFieldCount] = {l.LabelWidth,
+                                              l.LabelHeight,
+                                              l.LeftMargin,
+                                              l.TopMargin,
+                                              l.HorizontalPitch,
+                                              l.VerticalPitch,
+                                              std::max(0, l.HorizontalGutter),
+                                              std::max(0, l.VerticalGutter),
+                                              std::max(0, l.FreeLeft),
+                                              std::max(0, l.FreeTop),
+                                              l.PageWidth,
+                                              l.PageHeight};
     std::copy(std::begin(values), std::end(values), m_thou);
     // Metric pages are shown in millimetres, Letter pages in inches.
     UnitsBox->setCurrentIndex(l.PaperSize == 1 || l.PaperSize == 3 ? 1 : 0);
@@ -189,7 +200,8 @@ void TEditLayout::showLengths() {
         spin->setDecimals(mm ? 2 : 3);
         spin->setSingleStep(mm ? 0.5 : 0.01);
         spin->setSuffix(mm ? QStringLiteral(" mm") : QStringLiteral(" in"));
-        spin->setRange(0, mm ? LayoutCheck::kMaxLengthThou * kMmPerInch / 1000 : LayoutCheck::kMaxLengthThou / 1000.0);
+        spin->setRange(
+            0, mm ? LayoutCheck::kMaxLengthThou * kMmPerInch / 1000 : LayoutCheck::kMaxLengthThou / 1000.0);
         spin->setValue(mm ? m_thou[field] * kMmPerInch / 1000 : m_thou[field] / 1000.0);
     }
     const bool other = PaperBox->currentIndex() == kOtherPaper;
@@ -203,7 +215,8 @@ void TEditLayout::lengthEdited(int field) {
     if (m_showing)
         return;
     const double value = lengthSpins[field]->value();
-    m_thou[field] = std::int32_t(std::llround(UnitsBox->currentIndex() == 1 ? value * 1000 / kMmPerInch : value * 1000));
+    m_thou[field] =
+        std::int32_t(std::llround(UnitsBox->currentIndex() == 1 ? value * 1000 / kMmPerInch : value * 1000));
     refresh();
 }
 

@@ -65,7 +65,8 @@ int TLabelLayoutRecord::writableHeightThou() const {
 // ASCII is the same in Windows-1252: most names skip the converter, whose set-up dominates when
 // thousands of other programs' stock names are made and searched.
 QString TLabelLayoutRecord::name() const {
-    const bool ascii = std::all_of(Description.begin(), Description.end(), [](char c) { return uchar(c) < 0x80; });
+    const bool ascii =
+        std::all_of(Description.begin(), Description.end(), [](char c) { return uchar(c) < 0x80; });
     if (ascii)
         return QString::fromLatin1(Description);
     QStringDecoder decode("windows-1252");

@@ -64,15 +64,16 @@ QString sizeText(const TLabelLayoutRecord &layout, double widthMm, double height
 QString makeRecord(const Grid &grid, TLabelLayoutRecord &r) {
     if (grid.across < 1 || grid.down < 1 || grid.across * grid.down > 200)
         return QStringLiteral("%1 x %2 labels").arg(grid.across).arg(grid.down);
-    for (std::int64_t length : {grid.labelWidth, grid.labelHeight, grid.horizontalPitch, grid.verticalPitch,
-                                grid.left, grid.top, grid.pageWidth, grid.pageHeight, grid.insetX, grid.insetY})
+    for (std::int64_t length :
+         {grid.labelWidth, grid.labelHeight, grid.horizontalPitch, grid.verticalPitch, grid.left, grid.top,
+          grid.pageWidth, grid.pageHeight, grid.insetX, grid.insetY})
         if (length < 0 || length > LayoutCheck::kMaxLengthThou)
             return QStringLiteral("a length out of range");
     r.LabelWidth = std::int32_t(grid.labelWidth);
     r.LabelHeight = std::int32_t(grid.labelHeight);
     // A single column or row has no pitch of its own in some files: the label's size serves.
-    r.HorizontalPitch = std::int32_t(grid.across == 1 && grid.horizontalPitch == 0 ? grid.labelWidth
-                                                                                    : grid.horizontalPitch);
+    r.HorizontalPitch =
+        std::int32_t(grid.across == 1 && grid.horizontalPitch == 0 ? grid.labelWidth : grid.horizontalPitch);
     r.VerticalPitch =
         std::int32_t(grid.down == 1 && grid.verticalPitch == 0 ? grid.labelHeight : grid.verticalPitch);
     r.LeftMargin = std::int32_t(grid.left);
@@ -119,8 +120,8 @@ std::optional<std::int64_t> nonNegative(QStringView text) {
 }
 
 // One LibreOffice label ("name" and "measure") as a stock, or the reason it is left out.
-QString libreOfficeStock(const QString &maker, const QString &name, const QString &measure, const QString &file,
-                         LabelStock &stock) {
+QString libreOfficeStock(const QString &maker, const QString &name, const QString &measure,
+                         const QString &file, LabelStock &stock) {
     const QStringList parts = measure.split(u';');
     if (parts.isEmpty() || parts[0].trimmed() == u"C")
         return QStringLiteral("continuous");
@@ -154,7 +155,8 @@ QString libreOfficeStock(const QString &maker, const QString &name, const QStrin
     stock.maker = maker.simplified();
     stock.source = StockSource::LibreOffice;
     stock.file = file;
-    stock.layout.Description = stockName(stock.maker, simplified, QString(), stock.layout, v[3] / 100.0, v[4] / 100.0);
+    stock.layout.Description =
+        stockName(stock.maker, simplified, QString(), stock.layout, v[3] / 100.0, v[4] / 100.0);
     return QString();
 }
 
@@ -180,8 +182,14 @@ struct PaperId {
 };
 // The paper names gLabels' templates use, by size.
 constexpr PaperId kGLabelsPapers[] = {
-    {u"A3", 297, 420},   {u"A4", 210, 297},   {u"A5", 148, 210},       {u"A6", 105, 148},
-    {u"SRA3", 320, 450}, {u"B5", 176, 250},   {u"US-Letter", 215.9, 279.4}, {u"US-Legal", 215.9, 355.6},
+    {u"A3", 297, 420},
+    {u"A4", 210, 297},
+    {u"A5", 148, 210},
+    {u"A6", 105, 148},
+    {u"SRA3", 320, 450},
+    {u"B5", 176, 250},
+    {u"US-Letter", 215.9, 279.4},
+    {u"US-Legal", 215.9, 355.6},
 };
 
 std::int64_t roundThou(double thou) {
@@ -242,7 +250,8 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
             return QStringLiteral("radius not understood");
         width = height = 2 * *radius;
         // A CD label may be clipped to a card: its width and height then give the outline.
-        if (shape.element == u"Label-cd" && a.hasAttribute(QLatin1String("width")) && a.hasAttribute(QLatin1String("height"))) {
+        if (shape.element == u"Label-cd" && a.hasAttribute(QLatin1String("width")) &&
+            a.hasAttribute(QLatin1String("height"))) {
             width = length(a, QLatin1String("width"));
             height = length(a, QLatin1String("height"));
         }
@@ -268,8 +277,8 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
         return QStringLiteral("layout counts not understood");
     grid.across = across;
     grid.down = down;
-    const std::optional<double> x0 = length(l, QLatin1String("x0")), y0 = length(l, QLatin1String("y0")), dx = length(l, QLatin1String("dx")),
-                                dy = length(l, QLatin1String("dy"));
+    const std::optional<double> x0 = length(l, QLatin1String("x0")), y0 = length(l, QLatin1String("y0")),
+                                dx = length(l, QLatin1String("dx")), dy = length(l, QLatin1String("dy"));
     if (!x0 || !y0 || !dx || !dy)
         return QStringLiteral("layout lengths not understood");
     for (double value : {*pageWidth, *pageHeight, *width, *height, *x0, *y0, *dx, *dy})
@@ -284,9 +293,10 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
     grid.horizontalPitch = roundThou(*dx);
     grid.verticalPitch = roundThou(*dy);
     const double margin = shape.marginThou.value_or(0);
-    grid.insetX = std::max<std::int64_t>(kMinSideInsetThou, std::llround(std::ceil(std::max(margin, shapeInsetX))));
-    grid.insetY =
-        std::max<std::int64_t>(kMinTopBottomInsetThou, std::llround(std::ceil(std::max(margin, shapeInsetY))));
+    grid.insetX =
+        std::max<std::int64_t>(kMinSideInsetThou, std::llround(std::ceil(std::max(margin, shapeInsetX))));
+    grid.insetY = std::max<std::int64_t>(kMinTopBottomInsetThou,
+                                         std::llround(std::ceil(std::max(margin, shapeInsetY))));
 
     stock = LabelStock();
     const QString reason = makeRecord(grid, stock.layout);
@@ -343,7 +353,8 @@ TemplateShape readTemplateShape(QXmlStreamReader &xml, QStringList &aliases, int
             shape.layouts.append(xml.attributes());
         } else if (inShape && depth == 3 && shapes == 1 && name == u"Markup-margin") {
             const QXmlStreamAttributes attributes = xml.attributes();
-            std::optional<double> margin = gLabelsLengthThou(attributes.value(QLatin1String("size")).toString());
+            std::optional<double> margin =
+                gLabelsLengthThou(attributes.value(QLatin1String("size")).toString());
             if (!margin) {
                 const auto x = gLabelsLengthThou(attributes.value(QLatin1String("x_size")).toString());
                 const auto y = gLabelsLengthThou(attributes.value(QLatin1String("y_size")).toString());
@@ -383,7 +394,8 @@ std::optional<QByteArray> readBounded(const QString &path) {
 void logResult(const QString &path, const ReadResult &result) {
     qCInfo(lcReaders).noquote() << path << ':' << result.stocks.size() << "stocks," << result.skipped
                                 << "left out (rolls, several layouts, other shapes, bad values)"
-                                << (result.error.isEmpty() ? QString() : QStringLiteral("; stopped: ") + result.error);
+                                << (result.error.isEmpty() ? QString()
+                                                           : QStringLiteral("; stopped: ") + result.error);
 }
 
 }  // namespace
@@ -401,8 +413,11 @@ std::optional<double> gLabelsLengthThou(const QString &text) {
         const char16_t *suffix;
         double thou;
     };
-    static constexpr Unit kUnits[] = {
-        {u"pt", 1000.0 / 72}, {u"in", 1000.0}, {u"mm", 1000.0 / 25.4}, {u"cm", 10000.0 / 25.4}, {u"pc", 12000.0 / 72}};
+    static constexpr Unit kUnits[] = {{u"pt", 1000.0 / 72},
+                                      {u"in", 1000.0},
+                                      {u"mm", 1000.0 / 25.4},
+                                      {u"cm", 10000.0 / 25.4},
+                                      {u"pc", 12000.0 / 72}};
     for (const Unit &unit : kUnits)
         if (number.endsWith(QStringView(unit.suffix))) {
             number.chop(2);
@@ -466,7 +481,7 @@ ReadResult readLibreOfficeUserLabels(QIODevice &in, const QString &file) {
     };
     QList<QString> order;
     QHash<QString, UserLabel> labels;
-    QStringList path;  // item path segments, then node names
+    QStringList path;   // item path segments, then node names
     QList<int> pushed;  // segments each open element added
     QString propName;
     QXmlStreamReader xml(&in);
@@ -539,7 +554,8 @@ ReadResult readGLabelsTemplates(QIODevice &in, const QString &file, QList<Equiva
         const QString part = templ.value(QLatin1String("part")).toString().simplified();
         if (templ.hasAttribute(QLatin1String("equiv"))) {
             if (equivalents)
-                equivalents->append(Equivalent{templ.value(QLatin1String("brand")).toString().simplified(), part,
+                equivalents->append(Equivalent{templ.value(QLatin1String("brand")).toString().simplified(),
+                                               part,
                                                templ.value(QLatin1String("equiv")).toString().simplified()});
             xml.skipCurrentElement();
             continue;
@@ -550,8 +566,8 @@ ReadResult readGLabelsTemplates(QIODevice &in, const QString &file, QList<Equiva
         if (xml.hasError())
             break;
         LabelStock stock;
-        const QString reason = shapes > 1 ? QStringLiteral("several label shapes")
-                                          : gLabelsStock(templ, shape, file, stock);
+        const QString reason =
+            shapes > 1 ? QStringLiteral("several label shapes") : gLabelsStock(templ, shape, file, stock);
         if (reason.isEmpty()) {
             stock.aliases = aliases;
             result.stocks.append(stock);
@@ -569,18 +585,20 @@ ReadResult readGLabelsTemplates(QIODevice &in, const QString &file, QList<Equiva
 Places defaultPlaces() {
     Places places;
     QStringList libreOffice;
-    for (const QString &prefix : {QStringLiteral("/usr/lib/libreoffice"), QStringLiteral("/usr/local/lib/libreoffice"),
-                                  QStringLiteral("/usr/lib64/libreoffice")})
+    for (const QString &prefix :
+         {QStringLiteral("/usr/lib/libreoffice"), QStringLiteral("/usr/local/lib/libreoffice"),
+          QStringLiteral("/usr/lib64/libreoffice")})
         libreOffice.append(prefix + QStringLiteral("/share/labels/labels.xml"));
-    const QStringList opt = QDir(QStringLiteral("/opt")).entryList({QStringLiteral("libreoffice*")}, QDir::Dirs,
-                                                                     QDir::Name);
+    const QStringList opt =
+        QDir(QStringLiteral("/opt")).entryList({QStringLiteral("libreoffice*")}, QDir::Dirs, QDir::Name);
     for (const QString &folder : opt)
         libreOffice.append(QStringLiteral("/opt/") + folder + QStringLiteral("/share/labels/labels.xml"));
     places.libreOfficeFiles = fromEnvironment("QM_LIBREOFFICE_LABELS", libreOffice);
 
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    places.libreOfficeUserFiles = fromEnvironment(
-        "QM_LIBREOFFICE_USER_LABELS", {config + QStringLiteral("/libreoffice/4/user/registrymodifications.xcu")});
+    places.libreOfficeUserFiles =
+        fromEnvironment("QM_LIBREOFFICE_USER_LABELS",
+                        {config + QStringLiteral("/libreoffice/4/user/registrymodifications.xcu")});
 
     QStringList gLabels;
     for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
@@ -612,8 +630,9 @@ QList<LabelStock> readAll(const Places &places) {
         if (canonical.isEmpty() || seenFolders.contains(canonical))
             continue;
         seenFolders.append(canonical);
-        QStringList files = QDir(folder).entryList({QStringLiteral("*-templates.xml"), QStringLiteral("*.template")},
-                                                   QDir::Files | QDir::Readable, QDir::Name);
+        QStringList files =
+            QDir(folder).entryList({QStringLiteral("*-templates.xml"), QStringLiteral("*.template")},
+                                   QDir::Files | QDir::Readable, QDir::Name);
         if (files.size() > kMaxFilesPerFolder) {
             qCInfo(lcReaders) << folder << "holds" << files.size() << "template files; read the first"
                               << kMaxFilesPerFolder;
@@ -678,7 +697,8 @@ QList<LabelStock> readAll(const Places &places) {
         byPart.insert(stocks[i].maker.toLower() + u'\n' + stocks[i].product.toLower(), i);
     int unresolved = 0;
     for (const Equivalent &equivalent : equivalents) {
-        const auto it = byPart.constFind(equivalent.brand.toLower() + u'\n' + equivalent.equivalentPart.toLower());
+        const auto it =
+            byPart.constFind(equivalent.brand.toLower() + u'\n' + equivalent.equivalentPart.toLower());
         if (it == byPart.constEnd()) {
             ++unresolved;
             continue;
@@ -686,7 +706,8 @@ QList<LabelStock> readAll(const Places &places) {
         stocks[*it].aliases.append(equivalent.part);
     }
     if (unresolved > 0)
-        qCInfo(lcReaders) << "gLabels:" << unresolved << "equivalent templates name no template that was read";
+        qCInfo(lcReaders) << "gLabels:" << unresolved
+                          << "equivalent templates name no template that was read";
     return stocks;
 }
 

@@ -91,7 +91,8 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     LayoutFilter = new QLineEdit(this);
     LayoutFilter->setObjectName(QStringLiteral("LayoutFilter"));
     LayoutFilter->setGeometry(150, 5, 374, 22);
-    LayoutFilter->setPlaceholderText(QStringLiteral("Search: number, maker or size (5160, avery 63.5, 2 x 4)"));
+    LayoutFilter->setPlaceholderText(
+        QStringLiteral("Search: number, maker or size (5160, avery 63.5, 2 x 4)"));
     LayoutFilter->setClearButtonEnabled(true);
     LayoutFilter->setAccessibleName(QStringLiteral("Search layouts"));
     LayoutFilter->setToolTip(QStringLiteral("Type words of the name, a product number or a label size"));
@@ -264,8 +265,8 @@ void TSelectLayout::NewLayoutButtonClick() {
     if (PagePanel && index >= 0 && index < PagePanel->page().LayoutCount())
         start = PagePanel->page().LayoutCatalogue()[index];
     else
-        start = TLabelLayoutRecord{QByteArray(), 2625, 1000, 2750, 1000, 188, 500, 0, 8500, 11000, 40,
-                                   60, 960, 2565, 3, 10};
+        start = TLabelLayoutRecord{QByteArray(), 2625,  1000, 2750, 1000, 188,  500, 0,
+                                   8500,         11000, 40,   60,   960,  2565, 3,   10};
     // A new name, so the layout can be saved as it stands once the person renames it.
     start.Description = TLabelLayoutRecord::encodeName(QStringLiteral("My ") + start.name());
     if (start.name() == QStringLiteral("My "))

@@ -94,8 +94,9 @@ private slots:
         QCOMPARE(places.iniFile, places.installed ? m_root + QStringLiteral("config/quillmark/QMKML.ini")
                                                   : m_root + QStringLiteral("bin/QMKML.ini"));
         // The person's own layouts go where they can be written: never into a shared folder.
-        QCOMPARE(places.userLayoutFile, places.installed ? m_root + QStringLiteral("data/quillmark/QMKUSER.LLO")
-                                                         : m_root + QStringLiteral("bin/QMKUSER.LLO"));
+        QCOMPARE(places.userLayoutFile, places.installed
+                                            ? m_root + QStringLiteral("data/quillmark/QMKUSER.LLO")
+                                            : m_root + QStringLiteral("bin/QMKUSER.LLO"));
     }
 
     // The running program's own choice: from its folder, $XDG_CONFIG_HOME and $HOME; choosing

@@ -21,8 +21,8 @@ QByteArray libreOfficeFile(const QByteArray &labels) {
 }
 
 QByteArray libreOfficeLabel(const QByteArray &maker, const QByteArray &name, const QByteArray &measure) {
-    return "<manufacturer name=\"" + maker + "\"><label id=\"L1\"><name>" + name + "</name><measure>" + measure +
-           "</measure></label></manufacturer>\n";
+    return "<manufacturer name=\"" + maker + "\"><label id=\"L1\"><name>" + name + "</name><measure>" +
+           measure + "</measure></label></manufacturer>\n";
 }
 
 // Avery's 21-up A4 address sheet as LibreOffice lists it.
@@ -39,7 +39,8 @@ PeerStocks::ReadResult readLibreOffice(const QByteArray &bytes) {
     return PeerStocks::readLibreOfficeLabels(buffer, QStringLiteral("labels.xml"));
 }
 
-PeerStocks::ReadResult readGLabels(const QByteArray &bytes, QList<PeerStocks::Equivalent> *equivalents = nullptr) {
+PeerStocks::ReadResult readGLabels(const QByteArray &bytes,
+                                   QList<PeerStocks::Equivalent> *equivalents = nullptr) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -131,7 +132,8 @@ void TestPeerStocks::libreOfficeSheetBecomesRecord() {
     QCOMPARE(letter.layout.PaperSize, 0);
     QCOMPARE(letter.layout.LabelWidth, 2625);
     QCOMPARE(letter.layout.PageWidth, 8500);
-    QCOMPARE(letter.layout.name(), QStringLiteral("Avery Letter Size 5160 Address, 2.625 x 1 in, 30 per sheet, Letter"));
+    QCOMPARE(letter.layout.name(),
+             QStringLiteral("Avery Letter Size 5160 Address, 2.625 x 1 in, 30 per sheet, Letter"));
 }
 
 void TestPeerStocks::libreOfficeBadSheets_data() {
@@ -150,8 +152,9 @@ void TestPeerStocks::libreOfficeBadSheets_data() {
 
 void TestPeerStocks::libreOfficeBadSheets() {
     QFETCH(QByteArray, measure);
-    const PeerStocks::ReadResult result = readLibreOffice(libreOfficeFile(
-        libreOfficeLabel("Bad", "X1", measure) + libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure)));
+    const PeerStocks::ReadResult result =
+        readLibreOffice(libreOfficeFile(libreOfficeLabel("Bad", "X1", measure) +
+                                        libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure)));
     QCOMPARE(result.skipped, 1);
     // The good sheet after the bad one is still read.
     QCOMPARE(result.stocks.size(), 1);
@@ -160,18 +163,25 @@ void TestPeerStocks::libreOfficeBadSheets() {
 
 void TestPeerStocks::libreOfficeUserLabels() {
     // Name and measure of one label in separate items, as LibreOffice writes its profile.
-    const QByteArray path = "/org.openoffice.Office.Labels/Manufacturer/"
-                            "org.openoffice.Office.Labels:Manufacturer['My Shop']/"
-                            "org.openoffice.Office.Labels:LabelType['_0']";
+    const QByteArray path =
+        "/org.openoffice.Office.Labels/Manufacturer/"
+        "org.openoffice.Office.Labels:Manufacturer['My Shop']/"
+        "org.openoffice.Office.Labels:LabelType['_0']";
     const QByteArray xcu =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">\n"
-        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"Name\"><value>x</value></prop></item>\n"
-        "<item oor:path=\"" + path + "\"><prop oor:name=\"Name\" oor:op=\"fuse\"><value>Jar 40</value></prop></item>\n"
-        "<item oor:path=\"" + path + "\"><prop oor:name=\"Measure\" oor:op=\"fuse\">"
+        "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop "
+        "oor:name=\"Name\"><value>x</value></prop></item>\n"
+        "<item oor:path=\"" +
+        path +
+        "\"><prop oor:name=\"Name\" oor:op=\"fuse\"><value>Jar 40</value></prop></item>\n"
+        "<item oor:path=\"" +
+        path +
+        "\"><prop oor:name=\"Measure\" oor:op=\"fuse\">"
         "<value>S;5000;3000;4000;2500;1000;1000;4;9;21000;29700</value></prop></item>\n"
         // The same tree written as nested nodes under the set.
-        "<item oor:path=\"/org.openoffice.Office.Labels/Manufacturer\"><node oor:name=\"Shop 2\" oor:op=\"replace\">"
+        "<item oor:path=\"/org.openoffice.Office.Labels/Manufacturer\"><node oor:name=\"Shop 2\" "
+        "oor:op=\"replace\">"
         "<node oor:name=\"_0\" oor:op=\"replace\"><prop oor:name=\"Name\"><value>Lid</value></prop>"
         "<prop oor:name=\"Measure\"><value>S;5000;3000;4000;2500;1000;1000;4;9;21000;29700</value></prop>"
         "</node></node></item>\n"
@@ -179,7 +189,8 @@ void TestPeerStocks::libreOfficeUserLabels() {
     QBuffer buffer;
     buffer.setData(xcu);
     buffer.open(QIODevice::ReadOnly);
-    const PeerStocks::ReadResult result = PeerStocks::readLibreOfficeUserLabels(buffer, QStringLiteral("r.xcu"));
+    const PeerStocks::ReadResult result =
+        PeerStocks::readLibreOfficeUserLabels(buffer, QStringLiteral("r.xcu"));
     QCOMPARE(result.error, QString());
     QCOMPARE(result.stocks.size(), 2);
     QCOMPARE(result.stocks[1].layout.name(), QStringLiteral("Shop 2 Lid, 40 x 25 mm, 36 per sheet, A4"));
@@ -193,30 +204,35 @@ void TestPeerStocks::gLabelsShapes_data() {
     QTest::addColumn<QList<int>>("fields");  // width height pitchX pitchY left top freeLeft freeTop
     // 1 in square corners, margin 9 pt = 125: the margin wins over the shipped 60 / 40.
     QTest::newRow("rectangle, margin")
-        << QByteArray("<Label-rectangle id=\"0\" width=\"2in\" height=\"1in\" round=\"0in\">"
-                      "<Markup-margin size=\"9pt\"/>"
-                      "<Layout nx=\"3\" ny=\"10\" x0=\"0.25in\" y0=\"0.5in\" dx=\"2.5in\" dy=\"1in\"/>"
-                      "</Label-rectangle>")
+        << QByteArray(
+               "<Label-rectangle id=\"0\" width=\"2in\" height=\"1in\" round=\"0in\">"
+               "<Markup-margin size=\"9pt\"/>"
+               "<Layout nx=\"3\" ny=\"10\" x0=\"0.25in\" y0=\"0.5in\" dx=\"2.5in\" dy=\"1in\"/>"
+               "</Label-rectangle>")
         << QList<int>{2000, 1000, 2500, 1000, 250, 500, 125, 125};
     // No margin: the shipped stocks' insets.
     QTest::newRow("rectangle, no margin")
-        << QByteArray("<Label-rectangle id=\"0\" width=\"50mm\" height=\"20mm\">"
-                      "<Layout nx=\"2\" ny=\"5\" x0=\"10mm\" y0=\"10mm\" dx=\"60mm\" dy=\"25mm\"/>"
-                      "</Label-rectangle>")
+        << QByteArray(
+               "<Label-rectangle id=\"0\" width=\"50mm\" height=\"20mm\">"
+               "<Layout nx=\"2\" ny=\"5\" x0=\"10mm\" y0=\"10mm\" dx=\"60mm\" dy=\"25mm\"/>"
+               "</Label-rectangle>")
         << QList<int>{1969, 787, 2362, 984, 394, 394, 60, 40};
     // Radius 1 in: inset ceil(1000 * 0.2929) = 293 keeps the text inside the circle.
-    QTest::newRow("round")
-        << QByteArray("<Label-round id=\"0\" radius=\"1in\"><Markup-margin size=\"0.0625in\"/>"
-                      "<Layout nx=\"3\" ny=\"4\" x0=\"0.5in\" y0=\"0.5in\" dx=\"2.5in\" dy=\"2.5in\"/></Label-round>")
-        << QList<int>{2000, 2000, 2500, 2500, 500, 500, 293, 293};
+    QTest::newRow("round") << QByteArray(
+                                  "<Label-round id=\"0\" radius=\"1in\"><Markup-margin size=\"0.0625in\"/>"
+                                  "<Layout nx=\"3\" ny=\"4\" x0=\"0.5in\" y0=\"0.5in\" dx=\"2.5in\" "
+                                  "dy=\"2.5in\"/></Label-round>")
+                           << QList<int>{2000, 2000, 2500, 2500, 500, 500, 293, 293};
     QTest::newRow("ellipse")
-        << QByteArray("<Label-ellipse id=\"0\" width=\"2in\" height=\"1in\">"
-                      "<Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"3in\" dy=\"2in\"/></Label-ellipse>")
+        << QByteArray(
+               "<Label-ellipse id=\"0\" width=\"2in\" height=\"1in\">"
+               "<Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"3in\" dy=\"2in\"/></Label-ellipse>")
         << QList<int>{2000, 1000, 3000, 2000, 1000, 1000, 293, 147};
     // A single column needs no pitch of its own.
     QTest::newRow("cd, one column")
-        << QByteArray("<Label-cd id=\"0\" radius=\"58.5mm\" hole=\"20mm\">"
-                      "<Layout nx=\"1\" ny=\"2\" x0=\"46.5mm\" y0=\"21.5mm\" dx=\"0mm\" dy=\"137mm\"/></Label-cd>")
+        << QByteArray(
+               "<Label-cd id=\"0\" radius=\"58.5mm\" hole=\"20mm\">"
+               "<Layout nx=\"1\" ny=\"2\" x0=\"46.5mm\" y0=\"21.5mm\" dx=\"0mm\" dy=\"137mm\"/></Label-cd>")
         << QList<int>{4606, 4606, 4606, 5394, 1831, 846, 675, 675};
 }
 
@@ -225,7 +241,8 @@ void TestPeerStocks::gLabelsShapes() {
     QFETCH(QList<int>, fields);
     const PeerStocks::ReadResult result = readGLabels(
         gLabelsFile("<Template brand=\"Acme\" part=\"P-1\" size=\"US-Letter\" _description=\"Test\">"
-                    "<Meta category=\"label\"/>" + shape + "</Template>\n"));
+                    "<Meta category=\"label\"/>" +
+                    shape + "</Template>\n"));
     QCOMPARE(result.skipped, 0);
     QCOMPARE(result.stocks.size(), 1);
     const TLabelLayoutRecord &r = result.stocks[0].layout;
@@ -243,36 +260,44 @@ void TestPeerStocks::gLabelsShapes() {
 void TestPeerStocks::gLabelsLeftOut_data() {
     QTest::addColumn<QByteArray>("templ");
     const QByteArray layout = "<Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"3in\" dy=\"2in\"/>";
-    QTest::newRow("roll") << QByteArray("<Template brand=\"A\" part=\"R\" size=\"roll\" width=\"2in\" height=\"1in\">"
-                                        "<Label-continuous id=\"0\" width=\"2in\">" + layout + "</Label-continuous></Template>");
-    QTest::newRow("several layouts")
-        << QByteArray("<Template brand=\"A\" part=\"S\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">" +
-                      layout + layout + "</Label-rectangle></Template>");
-    QTest::newRow("unknown unit")
-        << QByteArray("<Template brand=\"A\" part=\"U\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1ft\" height=\"1in\">" +
-                      layout + "</Label-rectangle></Template>");
-    QTest::newRow("unknown paper")
-        << QByteArray("<Template brand=\"A\" part=\"P\" size=\"Napkin\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">" +
-                      layout + "</Label-rectangle></Template>");
-    QTest::newRow("10,000 labels")
-        << QByteArray("<Template brand=\"A\" part=\"M\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1pt\" height=\"1pt\">"
-                      "<Layout nx=\"100\" ny=\"100\" x0=\"0\" y0=\"0\" dx=\"1pt\" dy=\"1pt\"/></Label-rectangle></Template>");
-    QTest::newRow("count not a number")
-        << QByteArray("<Template brand=\"A\" part=\"N\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">"
-                      "<Layout nx=\"many\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"1in\" dy=\"1in\"/></Label-rectangle></Template>");
-    QTest::newRow("path shape")
-        << QByteArray("<Template brand=\"A\" part=\"H\" size=\"A4\"><Label-path id=\"0\" d=\"M 0 0\">" + layout +
-                      "</Label-path></Template>");
-    QTest::newRow("two shapes")
-        << QByteArray("<Template brand=\"A\" part=\"T\" size=\"A4\"><Label-round id=\"0\" radius=\"0.5in\">" + layout +
-                      "</Label-round><Label-round id=\"1\" radius=\"0.5in\">" + layout + "</Label-round></Template>");
+    QTest::newRow("roll") << QByteArray(
+        "<Template brand=\"A\" part=\"R\" size=\"roll\" width=\"2in\" height=\"1in\">"
+        "<Label-continuous id=\"0\" width=\"2in\">" +
+        layout + "</Label-continuous></Template>");
+    QTest::newRow("several layouts") << QByteArray(
+        "<Template brand=\"A\" part=\"S\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" "
+        "height=\"1in\">" +
+        layout + layout + "</Label-rectangle></Template>");
+    QTest::newRow("unknown unit") << QByteArray(
+        "<Template brand=\"A\" part=\"U\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1ft\" "
+        "height=\"1in\">" +
+        layout + "</Label-rectangle></Template>");
+    QTest::newRow("unknown paper") << QByteArray(
+        "<Template brand=\"A\" part=\"P\" size=\"Napkin\"><Label-rectangle id=\"0\" width=\"1in\" "
+        "height=\"1in\">" +
+        layout + "</Label-rectangle></Template>");
+    QTest::newRow("10,000 labels") << QByteArray(
+        "<Template brand=\"A\" part=\"M\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1pt\" height=\"1pt\">"
+        "<Layout nx=\"100\" ny=\"100\" x0=\"0\" y0=\"0\" dx=\"1pt\" "
+        "dy=\"1pt\"/></Label-rectangle></Template>");
+    QTest::newRow("count not a number") << QByteArray(
+        "<Template brand=\"A\" part=\"N\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">"
+        "<Layout nx=\"many\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"1in\" "
+        "dy=\"1in\"/></Label-rectangle></Template>");
+    QTest::newRow("path shape") << QByteArray(
+        "<Template brand=\"A\" part=\"H\" size=\"A4\"><Label-path id=\"0\" d=\"M 0 0\">" + layout +
+        "</Label-path></Template>");
+    QTest::newRow("two shapes") << QByteArray(
+        "<Template brand=\"A\" part=\"T\" size=\"A4\"><Label-round id=\"0\" radius=\"0.5in\">" + layout +
+        "</Label-round><Label-round id=\"1\" radius=\"0.5in\">" + layout + "</Label-round></Template>");
 }
 
 void TestPeerStocks::gLabelsLeftOut() {
     QFETCH(QByteArray, templ);
-    const QByteArray good = "<Template brand=\"Good\" part=\"G1\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" "
-                            "height=\"1in\"><Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"2in\" dy=\"2in\"/>"
-                            "</Label-rectangle></Template>\n";
+    const QByteArray good =
+        "<Template brand=\"Good\" part=\"G1\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" "
+        "height=\"1in\"><Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"2in\" dy=\"2in\"/>"
+        "</Label-rectangle></Template>\n";
     const PeerStocks::ReadResult result = readGLabels(gLabelsFile(templ + "\n" + good));
     QCOMPARE(result.skipped, 1);
     QCOMPARE(result.stocks.size(), 1);
@@ -280,15 +305,17 @@ void TestPeerStocks::gLabelsLeftOut() {
 }
 
 void TestPeerStocks::malformedXmlKeepsWhatCameBefore() {
-    const PeerStocks::ReadResult lo = readLibreOffice(
-        "<manufacturers>" + libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure) + "<manufacturer name=\"x\"><label");
+    const PeerStocks::ReadResult lo =
+        readLibreOffice("<manufacturers>" + libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure) +
+                        "<manufacturer name=\"x\"><label");
     QCOMPARE(lo.stocks.size(), 1);
     QVERIFY(!lo.error.isEmpty());
 
-    const PeerStocks::ReadResult gl = readGLabels("<Glabels-templates><Template brand=\"A\" part=\"1\" size=\"A4\">"
-                                                  "<Label-rectangle width=\"1in\" height=\"1in\"><Layout nx=\"1\" "
-                                                  "ny=\"1\" x0=\"1in\" y0=\"1in\"/></Label-rectangle></Template>"
-                                                  "<Template brand=\"&unknown;\"></Glabels-templates>");
+    const PeerStocks::ReadResult gl = readGLabels(
+        "<Glabels-templates><Template brand=\"A\" part=\"1\" size=\"A4\">"
+        "<Label-rectangle width=\"1in\" height=\"1in\"><Layout nx=\"1\" "
+        "ny=\"1\" x0=\"1in\" y0=\"1in\"/></Label-rectangle></Template>"
+        "<Template brand=\"&unknown;\"></Glabels-templates>");
     QCOMPARE(gl.stocks.size(), 1);
     QVERIFY(!gl.error.isEmpty());
 }
@@ -300,22 +327,31 @@ void TestPeerStocks::catalogueOrderNamesAndAliases() {
     QVERIFY(writeFile(labels, libreOfficeFile(libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure) +
                                               libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure))));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("templates")));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("templates/avery-iso-templates.xml")),
-                      gLabelsFile("<Template brand=\"Avery\" part=\"J8160\" equiv=\"L7160\"/>\n"
-                                  "<Template brand=\"Avery\" part=\"L7160\" size=\"A4\" _description=\"Address\">"
-                                  "<Label-rectangle id=\"0\" width=\"63.5mm\" height=\"38.1mm\" round=\"2mm\">"
-                                  "<Layout nx=\"3\" ny=\"7\" x0=\"7.2mm\" y0=\"15.15mm\" dx=\"66.04mm\" dy=\"38.1mm\"/>"
-                                  "</Label-rectangle></Template>\n")));
+    QVERIFY(writeFile(
+        dir.filePath(QStringLiteral("templates/avery-iso-templates.xml")),
+        gLabelsFile("<Template brand=\"Avery\" part=\"J8160\" equiv=\"L7160\"/>\n"
+                    "<Template brand=\"Avery\" part=\"L7160\" size=\"A4\" _description=\"Address\">"
+                    "<Label-rectangle id=\"0\" width=\"63.5mm\" height=\"38.1mm\" round=\"2mm\">"
+                    "<Layout nx=\"3\" ny=\"7\" x0=\"7.2mm\" y0=\"15.15mm\" dx=\"66.04mm\" dy=\"38.1mm\"/>"
+                    "</Label-rectangle></Template>\n")));
     // Not a template file: never read.
     QVERIFY(writeFile(dir.filePath(QStringLiteral("templates/paper-sizes.xml")), "<garbage"));
     const QString user = dir.filePath(QStringLiteral("QMKUSER.LLO"));
-    TLabelLayoutRecord mine = TestLayout::grid(2, 2).named("Jam jars").label(1000, 1000).pitch(2000, 2000)
-                                  .margins(500, 500).page(8500, 11000).free(40, 60, 960, 940);
+    TLabelLayoutRecord mine = TestLayout::grid(2, 2)
+                                  .named("Jam jars")
+                                  .label(1000, 1000)
+                                  .pitch(2000, 2000)
+                                  .margins(500, 500)
+                                  .page(8500, 11000)
+                                  .free(40, 60, 960, 940);
     saveUserLayouts(user, {mine});
 
     PageModel page;
-    TLabelLayoutRecord program = TestLayout::grid(3, 7).named("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4")
-                                     .label(2500, 1500).pitch(2600, 1500).page(8268, 11693);
+    TLabelLayoutRecord program = TestLayout::grid(3, 7)
+                                     .named("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4")
+                                     .label(2500, 1500)
+                                     .pitch(2600, 1500)
+                                     .page(8268, 11693);
     page.AddLayout(program);
     StockCatalogue stocks;
     stocks.load(page, user, PeerStocks::Places{{labels}, {}, {dir.filePath(QStringLiteral("templates"))}});
@@ -353,11 +389,12 @@ void TestPeerStocks::hugeAndMissingFilesAreNotRead() {
     {
         QFile file(huge);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(libreOfficeFile(libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure))) > 0);
+        QVERIFY(file.write(libreOfficeFile(libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure))) >
+                0);
         QVERIFY(file.resize(PeerStocks::kMaxFileBytes + 1));  // sparse: no gigabytes written
     }
-    const QList<LabelStock> stocks = PeerStocks::readAll(
-        PeerStocks::Places{{huge, dir.filePath(QStringLiteral("missing.xml"))}, {}, {dir.filePath(QStringLiteral("none"))}});
+    const QList<LabelStock> stocks = PeerStocks::readAll(PeerStocks::Places{
+        {huge, dir.filePath(QStringLiteral("missing.xml"))}, {}, {dir.filePath(QStringLiteral("none"))}});
     QVERIFY(stocks.isEmpty());
 }
 
@@ -385,7 +422,8 @@ void TestPeerStocks::unwritablePlaceThrows() {
     // A file where the folder should be: nothing can be created under it.
     QVERIFY(writeFile(dir.filePath(QStringLiteral("blocked")), "x"));
     TLabelLayoutRecord mine = TestLayout::grid(1, 1).named("Mine");
-    QVERIFY_THROWS_EXCEPTION(FilerError, saveUserLayouts(dir.filePath(QStringLiteral("blocked/QMKUSER.LLO")), {mine}));
+    QVERIFY_THROWS_EXCEPTION(FilerError,
+                             saveUserLayouts(dir.filePath(QStringLiteral("blocked/QMKUSER.LLO")), {mine}));
     QFile blocked(dir.filePath(QStringLiteral("blocked")));
     QVERIFY(blocked.open(QIODevice::ReadOnly));
     QCOMPARE(blocked.readAll(), QByteArray("x"));

@@ -81,18 +81,20 @@ private:
 
 void TestStockDialog::initTestCase() {
     QVERIFY(m_dir.isValid());
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("labels.xml")),
-                      "<manufacturers><manufacturer name=\"Avery A4\"><label id=\"L1\"><name>L7160 Address</name>"
-                      "<measure>S;6604;3810;6350;3810;720;1515;3;7;21000;29700</measure></label>"
-                      "<label id=\"L2\"><name>4207 Price Marking</name>"
-                      "<measure>C;2600;1200;2200;1200;0;0;1;1;2600;1200</measure></label>"
-                      "</manufacturer></manufacturers>"));
+    QVERIFY(
+        writeFile(m_dir.filePath(QStringLiteral("labels.xml")),
+                  "<manufacturers><manufacturer name=\"Avery A4\"><label id=\"L1\"><name>L7160 Address</name>"
+                  "<measure>S;6604;3810;6350;3810;720;1515;3;7;21000;29700</measure></label>"
+                  "<label id=\"L2\"><name>4207 Price Marking</name>"
+                  "<measure>C;2600;1200;2200;1200;0;0;1;1;2600;1200</measure></label>"
+                  "</manufacturer></manufacturers>"));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("templates")));
-    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("templates/us-templates.xml")),
-                      "<Glabels-templates><Template brand=\"Avery\" part=\"5163\" size=\"US-Letter\" "
-                      "_description=\"Shipping Labels\"><Label-rectangle id=\"0\" width=\"4in\" height=\"2in\">"
-                      "<Layout nx=\"2\" ny=\"5\" x0=\"0.15625in\" y0=\"0.5in\" dx=\"4.1875in\" dy=\"2in\"/>"
-                      "</Label-rectangle></Template></Glabels-templates>"));
+    QVERIFY(
+        writeFile(m_dir.filePath(QStringLiteral("templates/us-templates.xml")),
+                  "<Glabels-templates><Template brand=\"Avery\" part=\"5163\" size=\"US-Letter\" "
+                  "_description=\"Shipping Labels\"><Label-rectangle id=\"0\" width=\"4in\" height=\"2in\">"
+                  "<Layout nx=\"2\" ny=\"5\" x0=\"0.15625in\" y0=\"0.5in\" dx=\"4.1875in\" dy=\"2in\"/>"
+                  "</Label-rectangle></Template></Glabels-templates>"));
     qputenv("QM_LIBREOFFICE_LABELS", m_dir.filePath(QStringLiteral("labels.xml")).toUtf8());
     qputenv("QM_GLABELS_TEMPLATES", m_dir.filePath(QStringLiteral("templates")).toUtf8());
     setProgramFolderForTesting(m_dir.path());
@@ -107,10 +109,20 @@ void TestStockDialog::init() {
     QFile::remove(userFile());
     QDir(userFile()).removeRecursively();
     m_panel = std::make_unique<TQMKPagePanel>();
-    m_panel->AddLayout(TestLayout::grid(3, 10).named("Address 30").label(2625, 1000).pitch(2750, 1000)
-                           .margins(188, 500).page(8500, 11000).free(60, 40, 2565, 960));
-    m_panel->AddLayout(TestLayout::grid(1, 1).named("Full sheet").label(8000, 10000).pitch(8000, 10000)
-                           .margins(250, 500).page(8500, 11000).free(60, 40, 7940, 9960));
+    m_panel->AddLayout(TestLayout::grid(3, 10)
+                           .named("Address 30")
+                           .label(2625, 1000)
+                           .pitch(2750, 1000)
+                           .margins(188, 500)
+                           .page(8500, 11000)
+                           .free(60, 40, 2565, 960));
+    m_panel->AddLayout(TestLayout::grid(1, 1)
+                           .named("Full sheet")
+                           .label(8000, 10000)
+                           .pitch(8000, 10000)
+                           .margins(250, 500)
+                           .page(8500, 11000)
+                           .free(60, 40, 7940, 9960));
 }
 
 void TestStockDialog::stocksJoinOnFirstOpenAndSearchNarrows() {
@@ -122,7 +134,8 @@ void TestStockDialog::stocksJoinOnFirstOpenAndSearchNarrows() {
     whenModal<TSelectLayout>([&seen](TSelectLayout &dialog) {
         QCOMPARE(dialog.LayoutList->count(), 4);  // the roll is left out
         QCOMPARE(dialog.LayoutList->item(0)->text(), QStringLiteral("Address 30"));
-        QCOMPARE(dialog.LayoutList->item(2)->text(), QString::fromLatin1(kLibreOfficeName) + "   [LibreOffice]");
+        QCOMPARE(dialog.LayoutList->item(2)->text(),
+                 QString::fromLatin1(kLibreOfficeName) + "   [LibreOffice]");
         QVERIFY(dialog.LayoutList->item(3)->text().endsWith(QStringLiteral("[gLabels]")));
 
         QTest::keyClicks(dialog.LayoutFilter, QStringLiteral("L7160"));
@@ -225,11 +238,12 @@ void TestStockDialog::newLayoutIsCheckedSavedAndListed() {
         dialog.okbutton->click();
     });
     const std::optional<QByteArray> name = chooseLayout(nullptr, *m_panel);
-    QCOMPARE(problems, (QStringList{QStringLiteral("Another layout is already called \"address 30\"."),
-                                    QStringLiteral("A page holds at most 200 labels; this layout has 220."),
-                                    QStringLiteral("The labels overlap: the horizontal pitch is smaller than the "
-                                                   "label width."),
-                                    QStringLiteral("The labels reach past the right edge of the page.")}));
+    QCOMPARE(problems,
+             (QStringList{QStringLiteral("Another layout is already called \"address 30\"."),
+                          QStringLiteral("A page holds at most 200 labels; this layout has 220."),
+                          QStringLiteral("The labels overlap: the horizontal pitch is smaller than the "
+                                         "label width."),
+                          QStringLiteral("The labels reach past the right edge of the page.")}));
     QVERIFY(editable);
     QCOMPARE(name, std::optional<QByteArray>("Jam jars"));
     QCOMPARE(made.LeftMargin, 787);
@@ -243,8 +257,13 @@ void TestStockDialog::newLayoutIsCheckedSavedAndListed() {
 }
 
 void TestStockDialog::editChangesOnlyTheUsersLayout() {
-    TLabelLayoutRecord mine = TestLayout::grid(2, 2).named("Mine").label(1000, 1000).pitch(2000, 2000)
-                                  .margins(500, 500).page(8500, 11000).free(60, 40, 940, 960);
+    TLabelLayoutRecord mine = TestLayout::grid(2, 2)
+                                  .named("Mine")
+                                  .label(1000, 1000)
+                                  .pitch(2000, 2000)
+                                  .margins(500, 500)
+                                  .page(8500, 11000)
+                                  .free(60, 40, 940, 960);
     saveUserLayouts(userFile(), {mine});
     whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
         QCOMPARE(dialog.LayoutList->item(2)->text(), QStringLiteral("Mine   [user]"));

@@ -23,8 +23,8 @@ LabelStock stock(const QByteArray &name, int width, int height, StockSource sour
 const QList<LabelStock> &stocks() {
     static const QList<LabelStock> all{
         stock("Address 2 5/8 x 1 in, 30 per sheet, Letter (5160)", 2625, 1000, StockSource::Program),
-        stock("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4", 2500, 1500, StockSource::LibreOffice,
-              QStringLiteral("Avery A4")),
+        stock("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4", 2500, 1500,
+              StockSource::LibreOffice, QStringLiteral("Avery A4")),
         stock("Avery 5163 Shipping Labels, 4 x 2 in, 10 per sheet, Letter", 4000, 2000, StockSource::GLabels,
               QStringLiteral("Avery"), {QStringLiteral("8163"), QStringLiteral("15163")}),
         stock("Herma 4x2 upright, 50.8 x 101.6 mm, 8 per sheet, A4", 2000, 4000, StockSource::LibreOffice,

@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +22,8 @@ Run qmktool(const QStringList &args, const QString &tool = QStringLiteral(QM_PRO
     QProcess process;
     process.start(tool, args);
 Run qmktool(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
+Run qmktool(const QStringList &args,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QM_PROGRAM_DIR "/qmktool"), args);
@@ -77,10 +79,12 @@ void TestQmkTool::layoutsAllAndSearch_data() {
     QTest::newRow("search by number") << QStringList{QStringLiteral("--search"), QStringLiteral("l7160")}
                                       << QStringList{program, libreOffice};
     QTest::newRow("search by size in mm")
-        << QStringList{QStringLiteral("--search"), QStringLiteral("63.5 x 38.1 mm")} << QStringList{program, libreOffice};
-    QTest::newRow("search by maker") << QStringList{QStringLiteral("--search=avery")} << QStringList{libreOffice};
-    QTest::newRow("search finding nothing") << QStringList{QStringLiteral("--search"), QStringLiteral("zebra")}
-                                            << QStringList{};
+        << QStringList{QStringLiteral("--search"), QStringLiteral("63.5 x 38.1 mm")}
+        << QStringList{program, libreOffice};
+    QTest::newRow("search by maker") << QStringList{QStringLiteral("--search=avery")}
+                                     << QStringList{libreOffice};
+    QTest::newRow("search finding nothing")
+        << QStringList{QStringLiteral("--search"), QStringLiteral("zebra")} << QStringList{};
 }
 
 void TestQmkTool::layoutsAllAndSearch() {
@@ -90,10 +94,11 @@ void TestQmkTool::layoutsAllAndSearch() {
     QVERIFY(dir.isValid());
     QFile labels(dir.filePath(QStringLiteral("labels.xml")));
     QVERIFY(labels.open(QIODevice::WriteOnly));
-    labels.write("<manufacturers><manufacturer name=\"Avery A4\"><label id=\"L1\"><name>L7160 Address</name>"
-                 "<measure>S;6604;3810;6350;3810;720;1515;3;7;21000;29700</measure></label>"
-                 "<label id=\"L2\"><name>4207 Price Marking</name>"
-                 "<measure>C;2600;1200;2200;1200;0;0;1;1;2600;1200</measure></label></manufacturer></manufacturers>");
+    labels.write(
+        "<manufacturers><manufacturer name=\"Avery A4\"><label id=\"L1\"><name>L7160 Address</name>"
+        "<measure>S;6604;3810;6350;3810;720;1515;3;7;21000;29700</measure></label>"
+        "<label id=\"L2\"><name>4207 Price Marking</name>"
+        "<measure>C;2600;1200;2200;1200;0;0;1;1;2600;1200</measure></label></manufacturer></manufacturers>");
     labels.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QM_LIBREOFFICE_LABELS"), labels.fileName());
@@ -115,9 +120,11 @@ void TestQmkTool::layoutsAllAndSearch() {
     if (names.contains(QStringLiteral("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4"))) {
         // The source and the maker's fields, then the layout's own.
         const QString block = run.out.section(QStringLiteral("Avery A4 L7160 Address"), 1);
-        QVERIFY2(block.contains(QStringLiteral("\n  Source = LibreOffice\n  Maker = Avery A4\n  Product = L7160\n  File = ") +
-                                labels.fileName() + QStringLiteral("\n  LabelWidth = 2500\n")),
-                 qPrintable(block));
+        QVERIFY2(
+            block.contains(
+                QStringLiteral("\n  Source = LibreOffice\n  Maker = Avery A4\n  Product = L7160\n  File = ") +
+                labels.fileName() + QStringLiteral("\n  LabelWidth = 2500\n")),
+            qPrintable(block));
     }
 }
 
