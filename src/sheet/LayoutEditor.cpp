@@ -39,7 +39,7 @@ const char *const kFieldLabels[TEditLayout::kFieldCount] = {
 }  // namespace
 
 LayoutMiniature::LayoutMiniature(QWidget *parent) : QWidget(parent) {
-    setMinimumSize(160, 200);
+    setMinimumSize(200, 260);
     setAccessibleName(QStringLiteral("Miniature of the sheet"));
 }
 
@@ -91,7 +91,9 @@ TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     NameEdit->setMaxLength(200);
-    form->addRow(QStringLiteral("&Name:"), NameEdit);
+    // Names say maker, product and size: the field spans the dialog so they can be read whole.
+    auto *nameRow = new QFormLayout;
+    nameRow->addRow(QStringLiteral("&Name:"), NameEdit);
     UnitsBox = new QComboBox(this);
     UnitsBox->setObjectName(QStringLiteral("UnitsBox"));
     UnitsBox->addItems({QStringLiteral("Inches"), QStringLiteral("Millimetres")});
@@ -148,6 +150,7 @@ TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     buttons->addWidget(SaveButton);
     buttons->addWidget(CancelButton);
     auto *outer = new QVBoxLayout(this);
+    outer->addLayout(nameRow);
     outer->addLayout(top);
     outer->addLayout(buttons);
 

@@ -26,7 +26,7 @@ public:
     explicit LayoutMiniature(QWidget *parent = nullptr);
     void setLayout(const TLabelLayoutRecord &layout);
     const TLabelLayoutRecord &layout() const { return m_layout; }
-    QSize sizeHint() const override { return QSize(220, 280); }
+    QSize sizeHint() const override { return QSize(300, 380); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

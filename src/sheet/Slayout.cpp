@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -112,6 +113,14 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
 
     connect(LayoutFilter, &QLineEdit::textChanged, this, &TSelectLayout::LayoutFilterChange);
     LayoutFilter->installEventFilter(this);
+    // The search comes before the list in the tab order, and Ctrl+F reaches it from anywhere;
+    // the list keeps the focus when the dialog opens.
+    setTabOrder(LayoutFilter, LayoutList);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        LayoutFilter->setFocus(Qt::ShortcutFocusReason);
+        LayoutFilter->selectAll();
+    });
     connect(NewLayoutButton, &QPushButton::clicked, this, &TSelectLayout::NewLayoutButtonClick);
     connect(EditLayoutButton, &QPushButton::clicked, this, &TSelectLayout::EditLayoutButtonClick);
     connect(okbutton, &QPushButton::clicked, this, [this] { done(mrOk); });
