@@ -55,24 +55,28 @@ void LayoutMiniature::paintEvent(QPaintEvent *) {
     if (l.PageWidth <= 0 || l.PageHeight <= 0 || l.PageWidth > LayoutCheck::kMaxLengthThou ||
         l.PageHeight > LayoutCheck::kMaxLengthThou)
         return;
+    // Label rectangles in thousandths of an inch: the page panel's own rule at 1000 "pixels"
+    // per inch and 100 percent. The picture shows labels that stand past the page too.
+    const PageGeometry::ScreenScale thou{1000, 100};
+    const bool bad = !LayoutCheck::problem(l).isEmpty();
+    const int count = int(std::min<std::int64_t>(l.labelCount(), 200));
+    const QRectF page(0, 0, l.PageWidth, l.PageHeight);
+    QRectF shown = page;
+    for (int n = 1; n <= count; ++n)
+        shown |= QRectF(PageGeometry::LabelCellRects(l, n, thou).rTotal);
     constexpr int kMargin = 6;
     const double scale =
-        std::min((width() - 2.0 * kMargin) / l.PageWidth, (height() - 2.0 * kMargin) / l.PageHeight);
+        std::min((width() - 2.0 * kMargin) / shown.width(), (height() - 2.0 * kMargin) / shown.height());
     if (!(scale > 0))
         return;
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate((width() - l.PageWidth * scale) / 2, (height() - l.PageHeight * scale) / 2);
+    painter.translate((width() - shown.width() * scale) / 2, (height() - shown.height() * scale) / 2);
     painter.scale(scale, scale);
-    const QRectF page(0, 0, l.PageWidth, l.PageHeight);
+    painter.translate(-shown.topLeft());
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::white);
     painter.drawRect(page);
 
-    // Label rectangles in thousandths of an inch: the page panel's own rule at 1000 "pixels"
-    // per inch and 100 percent.
-    const PageGeometry::ScreenScale thou{1000, 100};
-    const bool bad = !LayoutCheck::problem(l).isEmpty();
-    const int count = int(std::min<std::int64_t>(l.labelCount(), 200));
     for (int n = 1; n <= count; ++n) {
         const TCellRects cell = PageGeometry::LabelCellRects(l, n, thou);
         const bool outside = !page.contains(QRectF(cell.rTotal));

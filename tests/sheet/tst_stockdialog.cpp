@@ -218,6 +218,15 @@ void TestStockDialog::newLayoutIsCheckedSavedAndListed() {
             setLength(editor, TEditLayout::HorizontalPitchField, 3.0);
             setLength(editor, TEditLayout::LeftMarginField, 6.0);
             problems.append(editor.ProblemLabel->text());
+            // The miniature shows the labels past the page, outlined in red.
+            const QImage picture = editor.Miniature->grab().toImage();
+            bool redOutline = false;
+            for (int y = 0; y < picture.height() && !redOutline; ++y)
+                for (int x = 0; x < picture.width() && !redOutline; ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    redOutline = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+                }
+            QVERIFY(redOutline);
 
             // Millimetres: 2.625 in shows as 66.67 mm, and 20 mm is 787 thousandths; the
             // layout is held in thousandths, so the round trip through millimetres is exact.

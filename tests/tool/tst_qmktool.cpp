@@ -106,14 +106,21 @@ void TestQmkTool::layoutsAllAndSearch() {
     const Run run = qmktool(QStringList{QStringLiteral("layouts"), catalogue} + options, environment);
     QCOMPARE(run.status, 0);
 
-    QStringList listed;
-    const QStringList lines = run.out.split(u'\n');
-    for (const QString &line : lines)
-        if (!line.isEmpty() && !line.startsWith(u' '))
-            listed.append(line);
+    auto namesIn = [](const QString &out) {
+        QStringList found;
+        for (const QString &line : out.split(u'\n'))
+            if (!line.isEmpty() && !line.startsWith(u' '))
+                found.append(line);
+        return found;
+    };
+    QStringList listed = namesIn(run.out);
     if (names.value(0) == QStringLiteral("...")) {
-        QCOMPARE(listed.size(), 51);
-        listed.remove(0, 50);
+        // The catalogue first, as it stands; layouts a person made beside the program may
+        // follow it (they are the user's, not the test's), then the other programs' stocks.
+        const QStringList shipped = namesIn(qmktool({QStringLiteral("layouts"), catalogue}, environment).out);
+        QCOMPARE(shipped.size(), 50);
+        QCOMPARE(listed.mid(0, 50), shipped);
+        listed = listed.mid(listed.size() - 1);
         names.removeFirst();
     }
     QCOMPARE(listed, names);
