@@ -112,6 +112,12 @@ static void BM_ReadInstalledPeers(benchmark::State &state) {
     readPeers(state, PeerStocks::defaultPlaces());
 }
 BENCHMARK(BM_ReadInstalledPeers)->Unit(benchmark::kMillisecond);
+// The same with the CPU time of both workers added up: on a machine of two idle cores the wait
+// is about half of it.
+BENCHMARK(BM_ReadInstalledPeers)
+    ->Name("BM_ReadInstalledPeers/both_workers_cpu")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_ReadGeneratedPeers(benchmark::State &state) {
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // the whole catalogue in order with unique names. Every file is written by the test.
 #include "sheet/FilerError.h"
 #include "sheet/LayoutCatalogue.h"
+#include "sheet/LayoutCheck.h"
 #include "sheet/PageModel.h"
 #include "sheet/PeerStocks.h"
 #include "sheet/StockCatalogue.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(TLabelLayoutRecord)
 
 namespace {
 
@@ -57,6 +60,10 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 class TestPeerStocks : public QObject {
     Q_OBJECT
 private slots:
+    void layoutChecks_data();
+    void layoutChecks();
+    void paperCodes_data();
+    void paperCodes();
     void lengthUnits_data();
     void lengthUnits();
     void libreOfficeSheetBecomesRecord();
@@ -73,6 +80,88 @@ private slots:
     void userLayoutsSaveAndReadBack();
     void unwritablePlaceThrows();
 };
+
+void TestPeerStocks::layoutChecks_data() {
+    QTest::addColumn<TLabelLayoutRecord>("layout");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<QString>("problem");  // its start; empty: usable
+    // 3 x 10 labels of 2.625 x 1 in on Letter: the last column ends at 188 + 2 * 2750 + 2625 = 8313.
+    const TLabelLayoutRecord good = TestLayout::grid(3, 10)
+                                        .label(2625, 1000)
+                                        .pitch(2750, 1000)
+                                        .margins(188, 500)
+                                        .page(8500, 11000)
+                                        .free(60, 40, 2565, 960);
+    QTest::newRow("usable") << good << 0 << QString();
+    TLabelLayoutRecord r = good;
+    r.HorizontalGutter = 187;  // ends exactly at the page edge
+    QTest::newRow("gutter up to the edge") << r << 0 << QString();
+    r.HorizontalGutter = 188;
+    QTest::newRow("gutter past the edge") << r << 0 << "The labels reach past the right edge";
+    QTest::newRow("within the readers' tolerance") << r << 20 << QString();
+    r = good;
+    r.VerticalGutter = 1;  // 500 + 9000 + 1000 + 1 = 10501: still inside
+    QTest::newRow("vertical gutter inside") << r << 0 << QString();
+    r.TopMargin = 1000;
+    QTest::newRow("past the bottom") << r << 0 << "The labels reach past the bottom edge";
+    r = good;
+    r.NumberAcross = 21;  // 210 labels
+    QTest::newRow("more than 200 labels")
+        << r << 0 << "A page holds at most 200 labels; this layout has 210.";
+    r = good;
+    r.NumberDown = 0;
+    QTest::newRow("no rows") << r << 0 << "There must be at least one label";
+    r = good;
+    r.VerticalPitch = 999;
+    QTest::newRow("rows overlap") << r << 0 << "The labels overlap: the vertical pitch";
+    r = good;
+    r.NumberAcross = 1;
+    r.HorizontalPitch = 0;  // one column needs no pitch
+    QTest::newRow("single column without pitch") << r << 0 << QString();
+    r = good;
+    r.LeftMargin = -1;
+    QTest::newRow("negative margin") << r << 0 << "Margins, pitches and gutters";
+    r = good;
+    r.PageWidth = 100001;
+    QTest::newRow("page over 100 inches") << r << 0 << "The page must be";
+    r = good;
+    r.FreeRight = 2626;
+    QTest::newRow("writable area past the label") << r << 0 << "The writable area";
+    r = good;
+    r.FreeBottom = r.FreeTop;
+    QTest::newRow("empty writable area") << r << 0 << "The writable area";
+}
+
+void TestPeerStocks::layoutChecks() {
+    QFETCH(TLabelLayoutRecord, layout);
+    QFETCH(int, tolerance);
+    QFETCH(QString, problem);
+    const QString found = LayoutCheck::problem(layout, tolerance);
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.startsWith(problem), qPrintable(found));
+}
+
+void TestPeerStocks::paperCodes_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Letter") << 8500 << 11000 << 0;
+    QTest::newRow("A4") << 8268 << 11693 << 1;
+    QTest::newRow("Letter landscape") << 11000 << 8500 << 2;
+    QTest::newRow("A4 landscape") << 11693 << 8268 << 3;
+    QTest::newRow("A4 rounded the other way") << 8270 << 11690 << 1;
+    QTest::newRow("A5 is another page") << 5827 << 8268 << -1;
+    QTest::newRow("just past Letter's tolerance") << 8511 << 11000 << -1;
+}
+
+void TestPeerStocks::paperCodes() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, code);
+    QCOMPARE(LayoutCheck::paperSizeCode(width, height), code);
+}
 
 void TestPeerStocks::lengthUnits_data() {
     QTest::addColumn<QString>("text");
