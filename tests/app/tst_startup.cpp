@@ -13,8 +13,11 @@
 
 #include <unistd.h>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 // Copies the built program under a name of its own, so that neither a developer's running
@@ -113,9 +116,22 @@ void StartupTest::laterWorkWaitsUntilTheWindowIsUp() {
 }
 
 void StartupTest::startsWithCatalogueAndNoPage() {
+    // Other programs' stocks are there to be read, but not on the way to the first window.
+    QTemporaryDir peers;
+    QVERIFY(peers.isValid());
+    QFile labels(peers.filePath(QStringLiteral("labels.xml")));
+    QVERIFY(labels.open(QIODevice::WriteOnly));
+    labels.write(
+        "<manufacturers><manufacturer name=\"Avery A4\"><label id=\"L1\"><name>L7160 Address</name>"
+        "<measure>S;6604;3810;6350;3810;720;1515;3;7;21000;29700</measure></label></manufacturer>"
+        "</manufacturers>");
+    labels.close();
+    qputenv("QM_LIBREOFFICE_LABELS", labels.fileName().toUtf8());
+    const auto restore = qScopeGuard([] { qputenv("QM_LIBREOFFICE_LABELS", QByteArray()); });
     AppFixture app;
     TMainForm &form = app.start();
     QVERIFY(!form.StartupPending);
+    QVERIFY(!form.QuillmarkPanel->stocks().isLoaded());
     QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);
     QVERIFY(form.QuillmarkPanel->isHidden());
     QVERIFY(app.script.boxes.isEmpty());
