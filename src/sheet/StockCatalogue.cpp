@@ -1,6 +1,7 @@
 #include "sheet/StockCatalogue.h"
 
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 #include "platform/WholeFileWriter.h"
 #include "sheet/FilerError.h"
 #include "sheet/LayoutCatalogue.h"
@@ -8,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString stockSourceName(StockSource source) {
@@ -58,7 +60,16 @@ void StockCatalogue::load(PageModel &page, const QString &userLayoutFile, const 
         append(stock);
         page.AddLayout(stock.layout);
     };
-    for (const TLabelLayoutRecord &layout : readUserLayouts(userLayoutFile)) {
+    bool complete = true;
+    const QList<TLabelLayoutRecord> userLayouts = readUserLayouts(userLayoutFile, &complete);
+    if (!complete) {
+        const QString copy = userLayoutFile + QStringLiteral(".damaged");
+        QFile::remove(copy);
+        const bool kept = QFile::copy(userLayoutFile, copy);
+        qCInfo(lcReaders) << "user layouts file" << userLayoutFile << "not read in full;"
+                          << (kept ? "kept as" : "could not be copied to") << copy;
+    }
+    for (const TLabelLayoutRecord &layout : userLayouts) {
         LabelStock stock;
         stock.layout = layout;
         stock.source = StockSource::User;
@@ -120,14 +131,34 @@ QList<TLabelLayoutRecord> StockCatalogue::userLayouts() const {
     return layouts;
 }
 
-QList<TLabelLayoutRecord> readUserLayouts(const QString &path) {
+QList<TLabelLayoutRecord> readUserLayouts(const QString &path, bool *complete) {
+    if (complete)
+        *complete = true;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
     PageModel page;
+    QByteArray bytes;
+    QFile file;
+    if (!openRegularFile(file, path)) {
+        qCInfo(lcReaders) << "user layouts not read:" << path << "is not a file that can be read";
+        if (complete)
+            *complete = false;
+        return {};
+    }
+    // A user's file is a few kilobytes; the bound keeps a wrong file from filling memory.
+    bytes = file.read(PageModel::kMaxDocumentBytes + 1);
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
     try {
-        LoadLLOFile(page, path);
+        LoadLLOStream(page, in);
     } catch (const FilerError &error) {
         qCInfo(lcReaders) << "user layouts not read:" << error.message();
+    }
+    if (complete) {
+        QBuffer again;
+        again.open(QIODevice::WriteOnly);
+        WriteLLOStream(again, page.LayoutCatalogue());
+        *complete = again.data() == bytes;
     }
     return page.LayoutCatalogue();
 }

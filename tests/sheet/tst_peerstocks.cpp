@@ -79,6 +79,7 @@ private slots:
     void hugeAndMissingFilesAreNotRead();
     void userLayoutsSaveAndReadBack();
     void unwritablePlaceThrows();
+    void damagedUserFileIsKeptBeforeItIsRewritten();
 };
 
 void TestPeerStocks::layoutChecks_data() {
@@ -516,6 +517,41 @@ void TestPeerStocks::unwritablePlaceThrows() {
     QFile blocked(dir.filePath(QStringLiteral("blocked")));
     QVERIFY(blocked.open(QIODevice::ReadOnly));
     QCOMPARE(blocked.readAll(), QByteArray("x"));
+}
+
+void TestPeerStocks::damagedUserFileIsKeptBeforeItIsRewritten() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("QMKUSER.LLO"));
+    TLabelLayoutRecord mine = TestLayout::grid(2, 2)
+                                  .named("Mine")
+                                  .label(1000, 1000)
+                                  .pitch(2000, 2000)
+                                  .margins(500, 500)
+                                  .page(8500, 11000)
+                                  .free(60, 40, 940, 960);
+    saveUserLayouts(path, {mine});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("\x01\x06\x05Other\x02");  // a second layout cut short
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    PageModel page;
+    StockCatalogue stocks;
+    stocks.load(page, path, PeerStocks::Places{});
+    QCOMPARE(stocks.userLayouts(), QList<TLabelLayoutRecord>{mine});
+    QFile copy(path + QStringLiteral(".damaged"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), damaged);
+
+    // A file this program wrote is complete and is not copied.
+    bool complete = false;
+    saveUserLayouts(path, {mine});
+    QCOMPARE(readUserLayouts(path, &complete), QList<TLabelLayoutRecord>{mine});
+    QVERIFY(complete);
 }
 
 QTEST_GUILESS_MAIN(TestPeerStocks)
