@@ -11,11 +11,13 @@
 #include "platform/ProfileFile.h"
 #include "platform/Services.h"
 #include "platform/StartupWork.h"
+#include "print/AlignmentPrinting.h"
 #include "print/Prelpr.h"
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/QMKpanel.h"
+#include "sheet/Slayout.h"
 #include "symbols/getsym.h"
 
 #include <QApplication>
@@ -68,6 +70,11 @@ void TMainForm::FormCreate() {
     // A runner put in place before the window (a test's script) stays.
     if (!printSelectionRunner())
         setPrintSelectionRunner(runLabelPrintPrep);
+    // The layout editor of Select Layout prints the sheet of a layout being made on plain paper;
+    // the sheet module lives above the dialog, so the window lends it. One a test put in place
+    // stays.
+    if (!TSelectLayout::printAlignmentSheet)
+        TSelectLayout::printAlignmentSheet = printAlignmentSheet;
     QuillmarkPanel->hide();
     QuillmarkPanel->move(5, 5);
     SelectedLabel = 0;

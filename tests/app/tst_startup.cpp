@@ -9,7 +9,9 @@
 
 #include "platform/ProfileFile.h"
 #include "sheet/LayoutCatalogue.h"
+#include "sheet/LayoutEditor.h"
 #include "sheet/PageModel.h"
+#include "sheet/Slayout.h"
 
 #include <unistd.h>
 #include <QElapsedTimer>
@@ -133,6 +135,10 @@ void StartupTest::startsWithCatalogueAndNoPage() {
     QVERIFY(!form.StartupPending);
     QVERIFY(!form.QuillmarkPanel->stocks().isLoaded());
     QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);
+    // The layout editor can print the alignment sheet of a layout being made.
+    QVERIFY(TSelectLayout::printAlignmentSheet);
+    TEditLayout editor;
+    QVERIFY(!editor.AlignmentButton->isHidden());
     QVERIFY(form.QuillmarkPanel->isHidden());
     QVERIFY(app.script.boxes.isEmpty());
     QCOMPARE(form.windowTitle(), QStringLiteral("Quillmark     [100%]"));

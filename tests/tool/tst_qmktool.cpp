@@ -18,15 +18,11 @@ struct Run {
     QString err;
 };
 
-Run qmktool(const QStringList &args, const QString &tool = QStringLiteral(QM_PROGRAM_DIR "/qmktool")) {
-    QProcess process;
-    process.start(tool, args);
-Run qmktool(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
-Run qmktool(const QStringList &args,
+Run qmktool(const QStringList &args, const QString &tool = QStringLiteral(QM_PROGRAM_DIR "/qmktool"),
             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QM_PROGRAM_DIR "/qmktool"), args);
+    process.start(tool, args);
     Run run;
     if (!process.waitForFinished(30000))
         return run;
@@ -103,7 +99,8 @@ void TestQmkTool::layoutsAllAndSearch() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QM_LIBREOFFICE_LABELS"), labels.fileName());
     const QString catalogue = QStringLiteral(QM_PROGRAM_DIR "/QMKML.LLO");
-    const Run run = qmktool(QStringList{QStringLiteral("layouts"), catalogue} + options, environment);
+    const Run run = qmktool(QStringList{QStringLiteral("layouts"), catalogue} + options,
+                            QStringLiteral(QM_PROGRAM_DIR "/qmktool"), environment);
     QCOMPARE(run.status, 0);
 
     auto namesIn = [](const QString &out) {
@@ -117,7 +114,9 @@ void TestQmkTool::layoutsAllAndSearch() {
     if (names.value(0) == QStringLiteral("...")) {
         // The catalogue first, as it stands; layouts a person made beside the program may
         // follow it (they are the user's, not the test's), then the other programs' stocks.
-        const QStringList shipped = namesIn(qmktool({QStringLiteral("layouts"), catalogue}, environment).out);
+        const QStringList shipped = namesIn(qmktool({QStringLiteral("layouts"), catalogue},
+                                                    QStringLiteral(QM_PROGRAM_DIR "/qmktool"), environment)
+                                                .out);
         QCOMPARE(shipped.size(), 50);
         QCOMPARE(listed.mid(0, 50), shipped);
         listed = listed.mid(listed.size() - 1);
