@@ -4,7 +4,7 @@
 # caches to the end of the process, which is not ours to mend.
 #
 # Without arguments (what CI runs): the whole test suite, every kept fuzz input among it. On two
-# idle cores the build takes about 10 minutes of wall time and the tests 40 seconds. With
+# idle cores the build takes about 7 minutes (13 CPU-minutes) and the tests 35 seconds. With
 # --readers: only the code that reads files (the RTF, filer, document, catalogue, label layout
 # and settings readers' tests and the fuzz inputs), a few minutes, for a quick check.
 # Built at -O1 with line tables only (-g1): reports still name file and line, and the build is
