@@ -1,0 +1,191 @@
+#include "merge/MergeSheets.h"
+
+#include "richtext/LabelTextLayout.h"
+#include "sheet/PageModel.h"
+#include "sheet/PagePrinting.h"
+#include "sheet/PageRenderer.h"
+#include "sheet/PrintGeometry.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+// Ends the painter however the job leaves, so a failure never leaves a job open.
+class JobGuard {
+public:
+    explicit JobGuard(QPainter &painter) : m_painter(painter) {}
+    ~JobGuard() {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+    JobGuard(const JobGuard &) = delete;
+    JobGuard &operator=(const JobGuard &) = delete;
+
+private:
+    QPainter &m_painter;
+};
+
+void checkJob(const MergeJob &job) {
+    if (!job.merge || !job.list)
+        throw PrintError(QStringLiteral("There is no address list to print."));
+    const std::int64_t count = job.layout.labelCount();
+    if (count < 1 || count > PageModel::kMaxLabels)
+        throw PrintError(QStringLiteral("The layout has no labels to print on."));
+    if (job.startLabel < 1 || job.startLabel > count)
+        throw PrintError(
+            QStringLiteral("The starting label %1 is not on the page, which has labels 1 to %2.")
+                .arg(job.startLabel)
+                .arg(count));
+}
+
+}  // namespace
+
+int labelFitHeightThou(const TLabelLayoutRecord &layout) {
+    // The editor keeps one reference pixel (1/96 inch) of the writable area free.
+    return layout.writableHeightThou() - 1000 / 96;
+}
+
+bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout) {
+    if (text.IsEmpty())
+        return true;
+    return LabelTextLayout(text, layout.writableWidthThou()).fits(labelFitHeightThou(layout));
+}
+
+int mergedSheetCount(int rows, int labelsPerPage, int startLabel) {
+    if (rows <= 0 || labelsPerPage <= 0)
+        return 0;
+    const int first = labelsPerPage - std::clamp(startLabel, 1, labelsPerPage) + 1;
+    if (rows <= first)
+        return 1;
+    return 1 + (rows - first + labelsPerPage - 1) / labelsPerPage;
+}
+
+QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list, const TLabelLayoutRecord &layout,
+                          int first, int count) {
+    QList<int> rows;
+    const int last = std::min<qsizetype>(qsizetype(first) + count - 1, list.rows.size());
+    for (int r = std::max(first, 1); r <= last; ++r)
+        if (!labelTextFits(merge.fill(list.rows[r - 1]), layout))
+            rows.append(r);
+    return rows;
+}
+
+QString notFittingMessage(const QList<int> &rows) {
+    constexpr int kShown = 12;
+    if (rows.isEmpty())
+        return {};
+    if (rows.size() == 1)
+        return QStringLiteral("Row %1 does not fit its label.").arg(rows.first());
+    QStringList numbers;
+    const qsizetype shown = rows.size() <= kShown ? rows.size() - 1 : kShown;
+    for (qsizetype i = 0; i < shown; ++i)
+        numbers.append(QString::number(rows[i]));
+    const QString tail = rows.size() <= kShown ? QStringLiteral(" and %1").arg(rows.last())
+                                               : QStringLiteral(" and %1 more").arg(rows.size() - shown);
+    return QStringLiteral("Rows %1%2 do not fit their labels.").arg(numbers.join(QStringLiteral(", ")), tail);
+}
+
+int fillPageFromList(PageModel &page, const MergeTemplate &merge, const AddressList &list, int startLabel) {
+    const int count = page.LabelsPerPage();
+    if (startLabel < 1 || startLabel > count)
+        return 0;
+    const int placed = int(std::min<qsizetype>(count - startLabel + 1, list.rows.size()));
+    QList<RichText> texts;
+    texts.reserve(placed);
+    for (int r = 0; r < placed; ++r)
+        texts.append(merge.fill(list.rows[r]));
+    for (int r = 0; r < placed; ++r)
+        page.LabelStorage(startLabel + r)->setRtfText(texts[r]);
+    return placed;
+}
+
+MergeOutcome printMergedSheets(QPagedPaintDevice &device, const MergeJob &job, QPoint physicalOffset) {
+    checkJob(job);
+    MergeOutcome outcome;
+    if (job.copies < 1 || job.list->rows.isEmpty())
+        return outcome;
+    // One page in memory, refilled for every sheet.
+    PageModel sheet;
+    sheet.AddLayout(job.layout);
+    sheet.ApplyLayout(job.layout.Description, false);
+    sheet.JobOffsets = job.offsets;
+    sheet.PrintSelection.fill(true);
+    const int perPage = sheet.LabelsPerPage();
+    const int rows = int(job.list->rows.size());
+    outcome.sheets = mergedSheetCount(rows, perPage, job.startLabel);
+    outcome.labels = rows;
+    const int fitHeight = labelFitHeightThou(job.layout);
+
+    QPainter painter;
+    JobGuard guard(painter);
+    if (!painter.begin(&device))
+        throw PrintError(QStringLiteral("The print job could not be started."));
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    if (dpiX <= 0 || dpiY <= 0)
+        throw PrintError(QStringLiteral("The printer reports no resolution."));
+    const std::vector<PrintRect> rects = PrintGeometry::DeterminePrintRectangles(
+        job.layout, job.offsets, dpiX, dpiY, physicalOffset, PageModel::kMaxLabels);
+    PageRenderer renderer;
+    const int pages = outcome.sheets * job.copies;
+    for (int copy = 0; copy < job.copies; ++copy) {
+        int row = 0;
+        for (int s = 0; s < outcome.sheets; ++s) {
+            const int pageNumber = copy * outcome.sheets + s + 1;
+            if (pageNumber > 1 && !device.newPage())
+                throw PrintError(
+                    QStringLiteral("The printer did not accept page %1 of %2.").arg(pageNumber).arg(pages));
+            const int from = s == 0 ? job.startLabel : 1;
+            for (int n = 1; n <= perPage; ++n) {
+                TWPRtfStorage *storage = sheet.LabelStorage(n);
+                if (n < from || row >= rows) {
+                    if (!storage->RtfText().IsEmpty())
+                        storage->clear();
+                    continue;
+                }
+                storage->setRtfText(job.merge->fill(job.list->rows[row]));
+                ++row;
+                if (copy == 0) {
+                    const LabelTextLayout *layout = renderer.textLayout(sheet, n);
+                    if (layout && !layout->fits(fitHeight))
+                        outcome.rowsCut.append(row);
+                }
+            }
+            renderer.paintPrintPage(painter, sheet, sheet.PrintSelection, rects, dpiX, dpiY);
+        }
+    }
+    if (!painter.end())
+        throw PrintError(QStringLiteral("The print job could not be completed."));
+    return outcome;
+}
+
+MergeOutcome exportMergedSheetsPdf(QIODevice &out, const MergeJob &job, int dpi) {
+    checkJob(job);
+    const std::optional<QPageLayout> paper = layoutPaper(job.layout);
+    if (!paper)
+        throw PrintError(
+            QStringLiteral("The layout names no usable paper size (%1 × %2 thousandths of an inch).")
+                .arg(job.layout.PageWidth)
+                .arg(job.layout.PageHeight));
+    if (job.copies < 1)
+        throw PrintError(QStringLiteral("At least one copy is needed for a PDF."));
+    QPdfWriter writer(&out);
+    writer.setCreator(QStringLiteral("Quillmark"));
+    writer.setResolution(dpi);
+    if (!writer.setPageLayout(*paper))
+        throw PrintError(QStringLiteral("The PDF writer refused the paper size."));
+    return printMergedSheets(writer, job, QPoint(0, 0));
+}
+
+MergeOutcome exportMergedSheetsPdf(const QString &path, const MergeJob &job, int dpi) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PrintError(QStringLiteral("Cannot create file %1").arg(path));
+    const MergeOutcome outcome = exportMergedSheetsPdf(file, job, dpi);
+    if (!file.commit())
+        throw PrintError(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+    return outcome;
+}

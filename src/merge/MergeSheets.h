@@ -1,0 +1,65 @@
+#pragma once
+// An address list on label sheets: one row per label, the first sheet from a starting label
+// (the rest of a partly used sheet), every later sheet from label 1.
+//
+// Filling puts the rows on the page itself. Printing and the PDF export of all sheets make each
+// sheet in memory on a page of their own, one after the other, and paint it through the page
+// renderer: memory does not grow with the number of sheets, and the document is not touched.
+
+#include "merge/AddressList.h"
+#include "merge/MergeTemplate.h"
+#include "platform/PrintOffsets.h"
+#include "sheet/LayoutRecord.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+class PageModel;
+class QIODevice;
+class QPagedPaintDevice;
+
+// The height a label's text may take, thousandths of an inch: the label editor's own rule, so a
+// filled label is one the editor would have let the person type.
+int labelFitHeightThou(const TLabelLayoutRecord &layout);
+bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout);
+
+// Sheets needed for `rows` rows when the first sheet begins at startLabel (1..labelsPerPage).
+int mergedSheetCount(int rows, int labelsPerPage, int startLabel);
+
+// The rows (numbered from 1, as the list shows them) among the `count` rows from row `first`
+// whose label text does not fit its label.
+QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list, const TLabelLayoutRecord &layout,
+                          int first, int count);
+// "Row 5 does not fit its label." / "Rows 5, 17 and 40 do not fit their labels." (a long list is
+// shortened: "Rows 1, 2, ... and 37 more do not fit their labels.").
+QString notFittingMessage(const QList<int> &rows);
+
+// Fills labels startLabel.. of the page with the rows, one per label, until the page or the list
+// ends; later labels and those before startLabel are kept. Every text is made before the page
+// changes, so a failure leaves the page as it was. Returns the number of rows placed.
+int fillPageFromList(PageModel &page, const MergeTemplate &merge, const AddressList &list, int startLabel);
+
+struct MergeJob {
+    TLabelLayoutRecord layout;
+    PrintOffsets offsets;  // the four print offsets, as for printing the page
+    const MergeTemplate *merge = nullptr;
+    const AddressList *list = nullptr;
+    int startLabel = 1;
+    int copies = 1;  // the whole run of sheets this many times, one set after the other
+};
+
+struct MergeOutcome {
+    int sheets = 0;         // in one set
+    int labels = 0;         // in one set
+    QList<int> rowsCut;     // rows (from 1) whose text did not fit: their labels show the lines that fit
+};
+
+// Every sheet on device, as the print job of a page does it (PrintSelectedLabels): the same
+// print rectangles, offsets and whole-line cut; physicalOffset in device dots. Labels before
+// the starting label on the first sheet print nothing. Throws PrintError.
+MergeOutcome printMergedSheets(QPagedPaintDevice &device, const MergeJob &job, QPoint physicalOffset);
+// The same as a PDF on the layout's paper, as exportPdf makes it. The file is replaced only
+// once the PDF is complete. Throws PrintError.
+MergeOutcome exportMergedSheetsPdf(QIODevice &out, const MergeJob &job, int dpi = 1200);
+MergeOutcome exportMergedSheetsPdf(const QString &path, const MergeJob &job, int dpi = 1200);
