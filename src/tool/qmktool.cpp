@@ -11,6 +11,8 @@
 //                                          the same on a printer (default: the system's)
 //   qmktool alignment "LAYOUT NAME" OUT.PDF | --printer NAME [--nudge T,L,V,H] [--layouts FILE.LLO]
 //                                          a layout's alignment sheet, as a PDF or on a printer
+//   qmktool merge TEMPLATE.QMK LIST OUT.PDF [--start N] [--copies N] [--nudge T,L,V,H] [--template N]
+//                                          every sheet of an address list (CSV or vCards), as a PDF
 // The catalogue defaults to the program's QMKML.LLO (beside this executable, or in
 // ../share/quillmark/ when installed), the print offsets to the program's preferences file
 // (beside it, or in the user's configuration folder when installed): those of the printer
@@ -21,6 +23,9 @@
 // paints through the page renderer into a PDF writer. Printing needs the print system, which
 // lives in a module (qmktool_print) that only printing loads, and a PDF only when some printer
 // has adjustments of its own (the default printer's name then decides which apply).
+#include "merge/AddressList.h"
+#include "merge/MergeSheets.h"
+#include "merge/MergeTemplate.h"
 #include "platform/PrintOffsets.h"
 #include "platform/ProgramFolder.h"
 #include "richtext/RichText.h"
@@ -57,6 +62,8 @@ const char kUsage[] =
     "                     [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
     "       qmktool alignment \"LAYOUT NAME\" OUT.PDF|--printer NAME [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
     "                     [--layouts FILE.LLO]\n"
+    "       qmktool merge TEMPLATE.QMK LIST OUT.PDF [--start N] [--copies N]\n"
+    "                     [--nudge TOP,LEFT,VSPACE,HSPACE] [--template N]\n"
     "       qmktool --help\n";
 
 const char kHelp[] =
@@ -73,10 +80,15 @@ const char kHelp[] =
     "  alignment a layout's alignment sheet, for plain paper: every label's outline and writable\n"
     "            area, and scales at the first and last label to read the print's shift off\n"
     "            against a sheet of labels; to OUT.PDF (the layout's paper) or on a printer\n"
+    "  merge     every sheet of an address list (CSV, or vCards) as a PDF: one row per label,\n"
+    "            the first sheet from --start N (default 1), later sheets from label 1; the\n"
+    "            label text is made from the page's first label holding fields such as {Name}\n"
+    "            (or label --template N), else from every column of the row on a line of its own\n"
     "\n"
     "  --labels LIST   labels to print, numbered 1.. row by row as on the page: 1,5-7,30\n"
     "                  (default: all); empty labels print nothing\n"
-    "  --copies N      pages, each with the same labels (default 1)\n"
+    "  --copies N      pages, each with the same labels (default 1); for merge, the whole\n"
+    "                  run of sheets this many times\n"
     "  --nudge T,L,V,H the four print offsets in thousandths of an inch: top margin, left\n"
     "                  margin, vertical spacing, horizontal spacing (default: the program's\n"
     "                  QMKML.ini, as the program would print: the printer's own section\n"
@@ -395,6 +407,84 @@ int alignmentSheet(const QStringList &args) {
     return 0;
 }
 
+// The page's label text for the merge: label `requested` when given, else the first label that
+// holds a field, else every column on a line of its own in Arial 10 point (as the program's
+// dialog offers for a label without fields).
+MergeTemplate mergeTemplateOf(const PageModel &page, const AddressList &list, int requested) {
+    if (requested > 0)
+        return MergeTemplate(page.LabelStorage(requested)->RtfText(), list.columns);
+    for (int n = 1; n <= page.LabelsPerPage(); ++n)
+        if (!templateFields(page.LabelStorage(n)->RtfText()).isEmpty())
+            return MergeTemplate(page.LabelStorage(n)->RtfText(), list.columns);
+    QList<int> columns;
+    for (int c = 0; c < list.columns.size(); ++c)
+        columns.append(c);
+    return MergeTemplate::fromColumns(columns, CharFormat{});
+}
+
+int mergeList(const QStringList &args) {
+    QCommandLineParser parser;
+    const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("First label"), QStringLiteral("N"),
+                                   QStringLiteral("1"));
+    const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("Copies"), QStringLiteral("N"),
+                                    QStringLiteral("1"));
+    const QCommandLineOption nudge(QStringLiteral("nudge"), QStringLiteral("Print offsets"),
+                                   QStringLiteral("TOP,LEFT,VSPACE,HSPACE"));
+    const QCommandLineOption templateLabel(QStringLiteral("template"), QStringLiteral("Template label"),
+                                           QStringLiteral("N"));
+    parser.addOptions({start, copies, nudge, templateLabel});
+    parseSubcommand(parser, args);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 3)
+        throw UsageError();
+    auto number = [&parser](const QCommandLineOption &option, const char *what) {
+        bool ok = false;
+        const int value = parser.value(option).toInt(&ok);
+        if (!ok || value < 1)
+            throw UsageError{QStringLiteral("--%1 wants %2 of at least 1, not \"%3\"")
+                                 .arg(option.names().first(), QLatin1String(what), parser.value(option))};
+        return value;
+    };
+    MergeJob job;
+    job.copies = number(copies, "a whole number");
+    job.startLabel = number(start, "a label number");
+    const int requested = parser.isSet(templateLabel) ? number(templateLabel, "a label number") : 0;
+    // As a PDF of the page: the --nudge values, else the default printer's adjustments.
+    const std::optional<PrintOffsets> given = parseNudge(parser, nudge);
+    job.offsets = given ? *given : preferenceOffsets(QString());
+
+    PageModel page;
+    page.LoadFromFile(positional[0]);
+    for (const auto &[label, option] : {std::pair(job.startLabel, "--start"), std::pair(requested, "--template")})
+        if (label > page.LabelsPerPage())
+            throw UsageError{QStringLiteral("%1: label %2 is not on the page, which has labels 1 to %3")
+                                 .arg(QLatin1String(option))
+                                 .arg(label)
+                                 .arg(page.LabelsPerPage())};
+    QTextStream err(stderr);
+    try {
+        const AddressList list = readAddressListFile(positional[1]);
+        for (const QString &note : list.notes)
+            err << "qmktool: " << positional[1] << ": " << note << '\n';
+        const MergeTemplate merge = mergeTemplateOf(page, list, requested);
+        job.layout = page.CurrentLayout();
+        job.merge = &merge;
+        job.list = &list;
+        const MergeOutcome outcome = exportMergedSheetsPdf(positional[2], job);
+        if (!outcome.rowsCut.isEmpty())
+            err << "qmktool: " << notFittingMessage(outcome.rowsCut) << " Their labels show the lines that fit.\n";
+        out() << outcome.sheets << (outcome.sheets == 1 ? " sheet, " : " sheets, ") << outcome.labels
+              << (outcome.labels == 1 ? " label\n" : " labels\n");
+    } catch (const AddressListError &error) {
+        err << "qmktool: " << positional[1] << ": " << error.message() << '\n';
+        return 1;
+    } catch (const MergeError &error) {
+        err << "qmktool: " << error.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 // Qt notes on standard error that a headless session has no runtime folder, which is normal
 // here and no concern of the tool's user; everything else Qt says passes.
 void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -409,7 +499,7 @@ int main(int argc, char **argv) {
     // Painting text needs fonts, which need a GUI application; a headless platform keeps the
     // tool off any display and its start-up short.
     const bool paints = argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "print") == 0 ||
-                                     qstrcmp(argv[1], "alignment") == 0);
+                                     qstrcmp(argv[1], "alignment") == 0 || qstrcmp(argv[1], "merge") == 0);
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
@@ -438,6 +528,8 @@ int main(int argc, char **argv) {
             status = printPage(args);
         else if (command == QLatin1String("alignment"))
             status = alignmentSheet(args);
+        else if (command == QLatin1String("merge"))
+            status = mergeList(args);
         else
             throw UsageError();
         out().flush();
