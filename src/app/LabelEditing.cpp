@@ -26,6 +26,7 @@ void TMainForm::createEditor() {
                                                       &TMainForm::ReplicateOnebuttonClick);
     CopyContentstoAllLabels1 = WPPopupMenu->addAction(QStringLiteral("Copy Contents to All Labels"), this,
                                                       &TMainForm::ReplicateAllbuttonClick);
+    createAddressListCommands();
     WPRichText1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WPRichText1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { WPPopupMenu->popup(WPRichText1->mapToGlobal(at)); });

@@ -171,6 +171,8 @@ void TMainForm::createMenus() {
                                                   &TMainForm::mnuClearAllCellContentsClick);
     DefaultEditorFont1 = FileMenu->addAction(QStringLiteral("&Default Editor Font"), this,
                                              &TMainForm::DefaultEditorFont1Click);
+    mnuFillFromAddressList = FileMenu->addAction(QStringLiteral("Fill from Address &List..."), this,
+                                                 &TMainForm::mnuFillFromAddressListClick);
     FileMenu->addSeparator();
     mnuPrintPage = FileMenu->addAction(QStringLiteral("P&rint Page"), this, &TMainForm::mnuPrintPageClick);
     mnuExportPdf =
@@ -254,7 +256,8 @@ void TMainForm::UpdateControlStates() {
     mnuSave->setEnabled(named);
     syncEditorTools();
     for (QAction *action :
-         {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuExportPdf, mnuChangeLayout, mnuClearAllCellContents})
+         {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuExportPdf, mnuChangeLayout, mnuClearAllCellContents,
+          mnuFillFromAddressList})
         action->setEnabled(page);
     ZoomPlusButton->setEnabled(page);
     ZoomMinusButton->setEnabled(page);

@@ -84,6 +84,8 @@ public:
     QAction *mnuClearAllCellContents = nullptr, *DefaultEditorFont1 = nullptr;
     QAction *mnuPrintPage = nullptr, *mnuPrintSetup = nullptr, *mnuPrinterFindtuning = nullptr;
     QAction *mnuExportPdf = nullptr, *mnuPrintAlignmentSheet = nullptr;
+    QAction *mnuFillFromAddressList = nullptr;
+    QMenu *mnuInsertField = nullptr;  // in the editor's context menu, once a list was chosen
     QAction *Exit1 = nullptr;
     QAction *Contents1 = nullptr, *SearchforHelpOn1 = nullptr, *HelponHelp1 = nullptr;
     QAction *mnushowHint = nullptr, *About1 = nullptr, *VisitOurInternetWebsite1 = nullptr;
@@ -113,6 +115,13 @@ public:
     void mnuPrinterFindtuningClick();
     // The current layout's alignment sheet on the current printer, after a preview.
     void mnuPrintAlignmentSheetClick();
+    // An address list onto the page, or every sheet of it to a printer or a PDF
+    // (AddressListCommands.cpp).
+    void mnuFillFromAddressListClick();
+    // {column} at the editor's caret, an edit like any other.
+    void InsertFieldClick(const QString &column);
+    // The columns of the address list chosen last in this run; Insert Field offers them.
+    QStringList AddressListColumns;
     void Exit1Click();
 
     // ---- label editing ----
@@ -197,6 +206,8 @@ private:
     std::optional<int> choosePrintSelection();
     // The current printer's adjustments into the page, for the job about to start.
     void copyPrintOffsetsToPage();
+    void createAddressListCommands();
+    void updateInsertFieldMenu();
     // The save routine's outcome, kept so the close question can tell a failed save.
     bool m_lastSaveFailed = false;
     // The save question was answered without saving; the changes count as discarded only once
