@@ -23,8 +23,7 @@ QString fromWindows1252(const QByteArray &bytes) {
     return text;
 }
 
-// A file that is not text: a NUL, or a control character no text file holds (a Ctrl+Z at the
-// very end, which old DOS programs wrote, is let through). Names the line.
+// A file that is not text: a NUL, or a control character no text file holds. Names the line.
 void refuseBinary(const QString &text) {
     int line = 1;
     const qsizetype n = text.size();
@@ -32,7 +31,7 @@ void refuseBinary(const QString &text) {
         const char16_t c = text[i].unicode();
         if (c == u'\n') {
             ++line;
-        } else if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\f' && !(c == 0x1A && i == n - 1)) {
+        } else if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\f') {
             throw AddressListError(
                 QStringLiteral("This file is not an address list: line %1 holds binary data.").arg(line));
         }
@@ -71,7 +70,10 @@ QString decodeListText(const QByteArray &bytes) {
 }
 
 AddressList readAddressList(const QByteArray &bytes) {
-    const QString text = decodeListText(bytes);
+    QString text = decodeListText(bytes);
+    // The end-of-file mark old DOS programs wrote is no part of the list.
+    if (text.endsWith(QChar(0x1A)))
+        text.chop(1);
     refuseBinary(text);
     return beginsWithVCard(text) ? readVCards(text) : readCsv(text);
 }

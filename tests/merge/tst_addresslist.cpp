@@ -126,6 +126,8 @@ void TestAddressList::lenientRules_data() {
     QTest::newRow("CR-only line ends and no final line end")
         << QByteArray("Name\tCity\rAda\tLondon\rGrace\tArlington") << QStringList{"Name", "City"}
         << QList<QStringList>{{"Ada", "London"}, {"Grace", "Arlington"}} << QString();
+    QTest::newRow("a DOS end-of-file mark is no row")
+        << QByteArray("Name\r\nAda\r\n\x1a") << QStringList{"Name"} << QList<QStringList>{{"Ada"}} << QString();
     QTest::newRow("Windows-1252 quotes and euro sign")
         << QByteArray("Name,Note\nAda,\x93" "caf\xe9\x94 \x80" "5\n") << QStringList{"Name", "Note"}
         << QList<QStringList>{{"Ada", "\u201Ccaf\u00E9\u201D \u20AC5"}} << QString();
