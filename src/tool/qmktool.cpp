@@ -472,7 +472,8 @@ int mergeList(const QStringList &args) {
         job.list = &list;
         const MergeOutcome outcome = exportMergedSheetsPdf(positional[2], job);
         if (!outcome.rowsCut.isEmpty())
-            err << "qmktool: " << notFittingMessage(outcome.rowsCut) << " Their labels show the lines that fit.\n";
+            err << "qmktool: " << notFittingMessage(outcome.rowsCut).chopped(1)
+                << ": only the lines that fit are printed.\n";
         out() << outcome.sheets << (outcome.sheets == 1 ? " sheet, " : " sheets, ") << outcome.labels
               << (outcome.labels == 1 ? " label\n" : " labels\n");
     } catch (const AddressListError &error) {
