@@ -38,6 +38,20 @@ void refuseBinary(const QString &text) {
     }
 }
 
+// UTF-16 from a file may hold halves of surrogate pairs on their own, which no other encoding
+// can carry: each becomes U+FFFD, as the UTF-8 decoder does with a broken sequence.
+QString repairSurrogates(QString text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (QChar::isSurrogate(c))
+            text[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
 bool beginsWithVCard(const QString &text) {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
@@ -60,7 +74,7 @@ QString decodeListText(const QByteArray &bytes) {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         // A spreadsheet's "Unicode text": UTF-16 with its byte-order mark.
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return decoder(bytes.mid(2));
+        return repairSurrogates(decoder(bytes.mid(2)));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);

@@ -71,6 +71,21 @@ void appendRun(Paragraph &paragraph, const QString &text, const CharFormat &form
         paragraph.runs.append(TextRun{text, format});
 }
 
+bool endsInBlankOrEmpty(const Paragraph &paragraph) {
+    return paragraph.runs.isEmpty() || paragraph.runs.last().text.endsWith(u' ');
+}
+
+void trimTrailingBlanks(Paragraph &paragraph) {
+    while (!paragraph.runs.isEmpty()) {
+        QString &text = paragraph.runs.last().text;
+        while (text.endsWith(u' '))
+            text.chop(1);
+        if (!text.isEmpty())
+            return;
+        paragraph.runs.removeLast();
+    }
+}
+
 }  // namespace
 
 QStringList templateFields(const RichText &text) {
@@ -162,12 +177,29 @@ RichText MergeTemplate::fill(const QStringList &row) const {
         Paragraph paragraph;
         paragraph.alignment = line.alignment;
         paragraph.markFormat = line.markFormat;
+        // An empty value leaves no blanks behind: "{City} {State} {ZIP}" without a state is
+        // "London W1A 1AA", and "{Title} {Name}" without a title begins with the name.
+        bool afterEmptyValue = false;
         for (const Piece &piece : line.pieces) {
             if (piece.column < 0) {
-                appendRun(paragraph, piece.text, piece.format);
+                QString text = piece.text;
+                if (afterEmptyValue && endsInBlankOrEmpty(paragraph)) {
+                    qsizetype blanks = 0;
+                    while (blanks < text.size() && text[blanks] == u' ')
+                        ++blanks;
+                    text.remove(0, blanks);
+                }
+                appendRun(paragraph, text, piece.format);
+                afterEmptyValue = afterEmptyValue && text.isEmpty();
                 continue;
             }
-            const QStringList valueLines = cleanValue(row.value(piece.column)).split(u'\n');
+            const QString value = row.value(piece.column);
+            if (value.trimmed().isEmpty()) {
+                afterEmptyValue = true;
+                continue;
+            }
+            afterEmptyValue = false;
+            const QStringList valueLines = cleanValue(value).split(u'\n');
             for (qsizetype k = 0; k < valueLines.size(); ++k) {
                 if (k > 0) {
                     result.paragraphs.append(paragraph);
@@ -177,6 +209,8 @@ RichText MergeTemplate::fill(const QStringList &row) const {
                 appendRun(paragraph, valueLines[k], piece.format);
             }
         }
+        if (afterEmptyValue)
+            trimTrailingBlanks(paragraph);
         result.paragraphs.append(paragraph);
     }
     if (result.paragraphs.isEmpty())

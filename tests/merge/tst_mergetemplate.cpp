@@ -83,7 +83,13 @@ void TestMergeTemplate::fill_data() {
         << text({para({{"Ada Lovelace", bold()}}), para({{"London", plain()}})});
     QTest::newRow("a line with text around an empty field stays")
         << text({para({{"Attn: {Company}", plain()}}), para({{"{Name}", plain()}})}) << ada
-        << text({para({{"Attn: ", plain()}}), para({{"Ada Lovelace", plain()}})});
+        << text({para({{"Attn:", plain()}}), para({{"Ada Lovelace", plain()}})});
+    QTest::newRow("an empty value leaves no doubled or stray blanks")
+        << text({para({{"{Company} {Name} {Company}", plain()}}), para({{"{City} {Company} {City}", bold()}}),
+                 para({{"{City}, {Company}", plain()}})})
+        << ada
+        << text({para({{"Ada Lovelace", plain()}}), para({{"London London", bold()}}),
+                 para({{"London,", plain()}})});
     QTest::newRow("empty lines of the template stay")
         << text({para({{"{Name}", plain()}}), para({}), para({{"{City}", plain()}})}) << ada
         << text({para({{"Ada Lovelace", plain()}}), para({}), para({{"London", plain()}})});
