@@ -51,9 +51,12 @@ b30m=$(printf '%s\n' "${b30[@]}" | median 3)
 rq=$(rss "${merge3k[@]}")
 rb=$(rss "${bare3k[@]}")
 rq30=$(rss "${merge30k[@]}")
+# The same list ten times over: 1,000 sheets from 3,000 rows. Memory that does not grow with the
+# sheets stays as for 100 sheets; what 30,000 rows add above that is the list itself.
+rq10=$(rss "${merge3k[@]}" --copies 10)
 rb30=$(rss "${bare30k[@]}")
 awk -v q="$qm" -v b="$bm" -v cq="$cqm" -v cb="$cbm" -v q30="$q30m" -v b30="$b30m" -v rq="$rq" -v rb="$rb" \
-  -v rq30="$rq30" -v rb30="$rb30" 'BEGIN {
+  -v rq30="$rq30" -v rb30="$rb30" -v rq10="$rq10" 'BEGIN {
   printf "%-66s %8.1f ms\n", "qmktool merge, 3,000 addresses (100 sheets), whole process", q / 1000
   printf "%-66s %8.1f ms\n", "bare QPdfWriter program, the same 100 sheets, whole process", b / 1000
   printf "%-66s %8.2f x (target 1.3 at most)\n", "ratio", q / b
@@ -62,4 +65,5 @@ awk -v q="$qm" -v b="$bm" -v cq="$cqm" -v cb="$cbm" -v q30="$q30m" -v b30="$b30m
   printf "%-66s %8.1f MiB\n", "bare program peak memory, 100 sheets", rb / 1024
   printf "%-66s %8.1f ms (%.2f x the bare program)\n", "qmktool merge, 30,000 addresses (1,000 sheets)", q30 / 1000, q30 / b30
   printf "%-66s %8.1f ms\n", "bare program, 1,000 sheets", b30 / 1000
-  printf "%-66s %8.1f MiB (bare %.1f MiB)\n", "qmktool merge peak memory, 30,000", rq30 / 1024, rb30 / 1024 }'
+  printf "%-66s %8.1f MiB (bare %.1f MiB)\n", "qmktool merge peak memory, 30,000", rq30 / 1024, rb30 / 1024
+  printf "%-66s %8.1f MiB\n", "qmktool merge peak memory, 3,000 x 10 copies (1,000 sheets)", rq10 / 1024 }'

@@ -79,7 +79,19 @@ LabelTextLayout::LabelTextLayout(const RichText &text, int widthThou)
     : m_doc(std::make_unique<QTextDocument>()) {
     configureLabelDocument(*m_doc);
     m_doc->setTextWidth(referenceUnitsFromThou(qMax(0, widthThou)));
+    setText(text);
+}
+
+void LabelTextLayout::setText(const RichText &text) {
+    // The document lays itself out once the outer edit ends. Each block keeps its shaped glyphs
+    // from that layout: otherwise Qt drops them after laying a block out and shapes every line
+    // again when it is painted, which made painting cost as much as the layout itself.
+    QTextCursor edit(m_doc.get());
+    edit.beginEditBlock();
     fillDocument(*m_doc, text);
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+    edit.endEditBlock();
 }
 
 LabelTextLayout::~LabelTextLayout() = default;

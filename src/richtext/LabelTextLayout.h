@@ -33,6 +33,9 @@ public:
     // widthThou: the writable width of the label, thousandths of an inch.
     LabelTextLayout(const RichText &text, int widthThou);
     ~LabelTextLayout();
+    // Lays out another text at the same width, in the same document: cheaper than a new layout
+    // when many labels are laid out one after another (printing every sheet of a list).
+    void setText(const RichText &text);
     LabelTextLayout(const LabelTextLayout &) = delete;
     LabelTextLayout &operator=(const LabelTextLayout &) = delete;
 

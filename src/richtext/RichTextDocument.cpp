@@ -114,10 +114,20 @@ void fillDocument(QTextDocument &doc, const RichText &text) {
     bounded.limitToLabel();
     const QList<Paragraph> fallback{Paragraph{}};
     const QList<Paragraph> &paragraphs = bounded.paragraphs.isEmpty() ? fallback : bounded.paragraphs;
+    // Labels use a handful of formats over and over: each is converted once.
+    CharFormat lastFormat;
+    QTextCharFormat lastConverted = textCharFormat(lastFormat);
+    auto converted = [&](const CharFormat &format) -> const QTextCharFormat & {
+        if (!(format == lastFormat)) {
+            lastFormat = format;
+            lastConverted = textCharFormat(format);
+        }
+        return lastConverted;
+    };
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const Paragraph &paragraph = paragraphs[i];
         const QTextBlockFormat block = blockFormat(paragraph.alignment);
-        const QTextCharFormat mark = textCharFormat(paragraph.markFormat);
+        const QTextCharFormat mark = converted(paragraph.markFormat);
         if (i == 0) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(mark);
@@ -127,7 +137,7 @@ void fillDocument(QTextDocument &doc, const RichText &text) {
         for (const TextRun &run : paragraph.runs) {
             const QString chars = runText(run.text);
             if (!chars.isEmpty())
-                cursor.insertText(chars, textCharFormat(run.format));
+                cursor.insertText(chars, converted(run.format));
         }
     }
     cursor.endEditBlock();

@@ -26,12 +26,18 @@ const LabelTextLayout *PageRenderer::textLayout(const PageModel &page, int n) {
     if (cached.storage == storage && cached.revision == revision && cached.widthThou == widthThou &&
         (cached.layout || storage->RtfText().IsEmpty()))
         return cached.layout.get();
+    const bool sameWidth = cached.widthThou == widthThou;
     cached.storage = storage;
     cached.revision = revision;
     cached.widthThou = widthThou;
-    cached.layout.reset();
-    if (!storage->RtfText().IsEmpty()) {
-        cached.layout = std::make_unique<LabelTextLayout>(storage->RtfText(), widthThou);
+    if (storage->RtfText().IsEmpty()) {
+        cached.layout.reset();
+    } else {
+        // A layout of the same width takes the new text into its document.
+        if (cached.layout && sameWidth)
+            cached.layout->setText(storage->RtfText());
+        else
+            cached.layout = std::make_unique<LabelTextLayout>(storage->RtfText(), widthThou);
         ++m_textLayouts;
     }
     return cached.layout.get();
