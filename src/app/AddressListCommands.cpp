@@ -37,8 +37,8 @@ struct BusyCursor {
 // Asks before rows that do not fit their labels are filled or printed; true to go on.
 bool acceptRowsThatDoNotFit(const QList<int> &rows, const QString &question) {
     return rows.isEmpty() ||
-           ConfirmYesNo(notFittingMessage(rows) + QStringLiteral(" Only the lines that fit are shown and printed. ") +
-                            question,
+           ConfirmYesNo(notFittingMessage(rows) +
+                            QStringLiteral(" Only the lines that fit are shown and printed. ") + question,
                         kCaption);
 }
 

@@ -255,9 +255,8 @@ void TMainForm::UpdateControlStates() {
     const bool named = !CurrentFileName.isEmpty();
     mnuSave->setEnabled(named);
     syncEditorTools();
-    for (QAction *action :
-         {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuExportPdf, mnuChangeLayout, mnuClearAllCellContents,
-          mnuFillFromAddressList})
+    for (QAction *action : {mnuSaveAs, mnuLayoutInfo, mnuPrintSetup, mnuExportPdf, mnuChangeLayout,
+                            mnuClearAllCellContents, mnuFillFromAddressList})
         action->setEnabled(page);
     ZoomPlusButton->setEnabled(page);
     ZoomMinusButton->setEnabled(page);

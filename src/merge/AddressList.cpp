@@ -8,10 +8,10 @@ namespace {
 
 // Windows-1252's characters for the bytes 0x80..0x9F; the others are those of Latin-1. The five
 // bytes the code page leaves undefined become U+FFFD.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 QString fromWindows1252(const QByteArray &bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -73,7 +73,8 @@ QString decodeListText(const QByteArray &bytes) {
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         // A spreadsheet's "Unicode text": UTF-16 with its byte-order mark.
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                            : QStringDecoder::Utf16BE);
         return repairSurrogates(decoder(bytes.mid(2)));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -97,16 +98,18 @@ AddressList readAddressListFile(const QString &path) {
     if (size < 0)
         throw AddressListError(QStringLiteral("Cannot open file %1").arg(path));
     if (size > address_limits::kMaxFileBytes)
-        throw AddressListError(QStringLiteral("The file %1 is larger than %2 MiB: this is not an address list.")
-                                   .arg(path)
-                                   .arg(address_limits::kMaxFileBytes / (1024 * 1024)));
+        throw AddressListError(
+            QStringLiteral("The file %1 is larger than %2 MiB: this is not an address list.")
+                .arg(path)
+                .arg(address_limits::kMaxFileBytes / (1024 * 1024)));
     QFile file;
     if (!openRegularFile(file, path))
         throw AddressListError(QStringLiteral("Cannot open file %1").arg(path));
     const QByteArray bytes = file.read(address_limits::kMaxFileBytes + 1);
     if (bytes.size() > address_limits::kMaxFileBytes)
-        throw AddressListError(QStringLiteral("The file %1 is larger than %2 MiB: this is not an address list.")
-                                   .arg(path)
-                                   .arg(address_limits::kMaxFileBytes / (1024 * 1024)));
+        throw AddressListError(
+            QStringLiteral("The file %1 is larger than %2 MiB: this is not an address list.")
+                .arg(path)
+                .arg(address_limits::kMaxFileBytes / (1024 * 1024)));
     return readAddressList(bytes);
 }

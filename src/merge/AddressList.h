@@ -44,10 +44,10 @@ struct AddressList {
 };
 
 // The columns a vCard becomes, in this order.
-inline const QStringList kVCardColumns = {
-    QStringLiteral("Name"),  QStringLiteral("Organization"), QStringLiteral("Street"),
-    QStringLiteral("City"),  QStringLiteral("Region"),       QStringLiteral("Postal Code"),
-    QStringLiteral("Country")};
+inline const QStringList kVCardColumns = {QStringLiteral("Name"),   QStringLiteral("Organization"),
+                                          QStringLiteral("Street"), QStringLiteral("City"),
+                                          QStringLiteral("Region"), QStringLiteral("Postal Code"),
+                                          QStringLiteral("Country")};
 
 // The file's text: UTF-8 (its byte-order mark dropped), UTF-16 with a byte-order mark, or else
 // Windows-1252.

@@ -42,7 +42,8 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     Summary = new QLabel(this);
     Summary->setWordWrap(true);
     Summary->setText(QStringLiteral("%1: %2 in %3.")
-                         .arg(QFileInfo(fileName).fileName(), plural(list.rows.size(), "address", "addresses"),
+                         .arg(QFileInfo(fileName).fileName(),
+                              plural(list.rows.size(), "address", "addresses"),
                               plural(list.columns.size(), "column", "columns")));
     column->addWidget(Summary);
 
@@ -217,7 +218,8 @@ QString AddressListDialog::templateProblem() const {
         }
         return {};
     }
-    return tickedColumns().isEmpty() ? QStringLiteral("Tick at least one column to put on the labels.") : QString();
+    return tickedColumns().isEmpty() ? QStringLiteral("Tick at least one column to put on the labels.")
+                                     : QString();
 }
 
 void AddressListDialog::moveColumn(int step) {
@@ -250,9 +252,10 @@ void AddressListDialog::update() {
                      templateFields(m_page.LabelStorage(start)->RtfText()).join(QStringLiteral("}, {")) +
                      QStringLiteral("}")));
     else
-        TemplateText->setText(QStringLiteral("Label %1 holds no fields such as {Name}: each label gets the ticked "
-                                             "columns of its row, each on a line of its own.")
-                                  .arg(start));
+        TemplateText->setText(
+            QStringLiteral("Label %1 holds no fields such as {Name}: each label gets the ticked "
+                           "columns of its row, each on a line of its own.")
+                .arg(start));
 
     const std::optional<MergeTemplate> merge = mergeTemplate();
     const QString problem = templateProblem();
@@ -274,9 +277,10 @@ void AddressListDialog::update() {
                      .arg(start + rows - 1);
     } else {
         const int sheets = mergedSheetCount(rows, m_page.LabelsPerPage(), start);
-        status = QStringLiteral("The list has more rows than the page has labels from label %1: Fill puts the first "
-                                "%2 on the page. Print All Sheets and Export All Sheets as PDF make all %3 sheets "
-                                "of the %4, the first from label %1, the others from label 1.")
+        status = QStringLiteral(
+                     "The list has more rows than the page has labels from label %1: Fill puts the first "
+                     "%2 on the page. Print All Sheets and Export All Sheets as PDF make all %3 sheets "
+                     "of the %4, the first from label %1, the others from label 1.")
                      .arg(start)
                      .arg(onPage)
                      .arg(sheets)
@@ -297,7 +301,8 @@ void AddressListDialog::update() {
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::TextAntialiasing, true);
-            LabelTextLayout(text, layout.writableWidthThou()).paint(painter, image.rect(), kPreviewPixelsPerInch);
+            LabelTextLayout(text, layout.writableWidthThou())
+                .paint(painter, image.rect(), kPreviewPixelsPerInch);
             painter.setPen(Qt::gray);
             painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
             painter.end();

@@ -73,7 +73,8 @@ private:
                                "Is its closing quote missing?")
                     .arg(startLine));
         throw AddressListError(
-            QStringLiteral("Line %1: a value is longer than 64 KiB: this is not an address list.").arg(startLine));
+            QStringLiteral("Line %1: a value is longer than 64 KiB: this is not an address list.")
+                .arg(startLine));
     }
 
     QString field(bool &endOfRecord) {
@@ -291,11 +292,12 @@ AddressList readCsv(const QString &text) {
                 if (list.columnIndex(unique) < 0)
                     break;
             }
-            notes.add(QStringLiteral("Line %1: the column name \"%2\" is used twice; column %3 is called \"%4\".")
-                          .arg(header.line)
-                          .arg(name)
-                          .arg(c + 1)
-                          .arg(unique));
+            notes.add(
+                QStringLiteral("Line %1: the column name \"%2\" is used twice; column %3 is called \"%4\".")
+                    .arg(header.line)
+                    .arg(name)
+                    .arg(c + 1)
+                    .arg(unique));
             name = unique;
         }
         list.columns.append(name);

@@ -35,10 +35,9 @@ void checkJob(const MergeJob &job) {
     if (count < 1 || count > PageModel::kMaxLabels)
         throw PrintError(QStringLiteral("The layout has no labels to print on."));
     if (job.startLabel < 1 || job.startLabel > count)
-        throw PrintError(
-            QStringLiteral("The starting label %1 is not on the page, which has labels 1 to %2.")
-                .arg(job.startLabel)
-                .arg(count));
+        throw PrintError(QStringLiteral("The starting label %1 is not on the page, which has labels 1 to %2.")
+                             .arg(job.startLabel)
+                             .arg(count));
 }
 
 }  // namespace
@@ -63,8 +62,8 @@ int mergedSheetCount(int rows, int labelsPerPage, int startLabel) {
     return 1 + (rows - first + labelsPerPage - 1) / labelsPerPage;
 }
 
-QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list, const TLabelLayoutRecord &layout,
-                          int first, int count) {
+QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
+                          const TLabelLayoutRecord &layout, int first, int count) {
     QList<int> rows;
     const int last = std::min<qsizetype>(qsizetype(first) + count - 1, list.rows.size());
     for (int r = std::max(first, 1); r <= last; ++r)

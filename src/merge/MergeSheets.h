@@ -29,8 +29,8 @@ int mergedSheetCount(int rows, int labelsPerPage, int startLabel);
 
 // The rows (numbered from 1, as the list shows them) among the `count` rows from row `first`
 // whose label text does not fit its label.
-QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list, const TLabelLayoutRecord &layout,
-                          int first, int count);
+QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
+                          const TLabelLayoutRecord &layout, int first, int count);
 // "Row 5 does not fit its label." / "Rows 5, 17 and 40 do not fit their labels." (a long list is
 // shortened: "Rows 1, 2, ... and 37 more do not fit their labels.").
 QString notFittingMessage(const QList<int> &rows);
@@ -50,9 +50,9 @@ struct MergeJob {
 };
 
 struct MergeOutcome {
-    int sheets = 0;         // in one set
-    int labels = 0;         // in one set
-    QList<int> rowsCut;     // rows (from 1) whose text did not fit: their labels show the lines that fit
+    int sheets = 0;      // in one set
+    int labels = 0;      // in one set
+    QList<int> rowsCut;  // rows (from 1) whose text did not fit: their labels show the lines that fit
 };
 
 // Every sheet on device, as the print job of a page does it (PrintSelectedLabels): the same

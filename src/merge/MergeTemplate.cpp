@@ -134,9 +134,10 @@ MergeTemplate::MergeTemplate(const RichText &text, const QStringList &columns) {
         for (const FieldSpan &field : fields) {
             const int c = column(field.name);
             if (c < 0)
-                throw MergeError(QStringLiteral("The label's field {%1} names no column of the list. Its columns "
-                                                "are: %2.")
-                                     .arg(field.name, columns.join(QStringLiteral(", "))));
+                throw MergeError(
+                    QStringLiteral("The label's field {%1} names no column of the list. Its columns "
+                                   "are: %2.")
+                        .arg(field.name, columns.join(QStringLiteral(", "))));
             addLiteral(from, field.open);
             line.pieces.append(Piece{QString(), c, formatAt(paragraph, field.open + 1)});
             from = field.close + 1;

@@ -15,7 +15,7 @@ namespace {
 using address_limits::kMaxValueCharacters;
 
 struct Property {
-    QString name;  // upper case, group dropped
+    QString name;            // upper case, group dropped
     QStringList parameters;  // upper case, as written: "TYPE=HOME,PREF", "PREF=1", "HOME"
     QString value;
     int line = 0;
@@ -43,13 +43,15 @@ QList<LogicalLine> unfold(const QString &text) {
         if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
             ++end;
         pos = end + 1;
-        if (!lines.isEmpty() && (softBreak || (!physical.isEmpty() && (physical[0] == u' ' || physical[0] == u'\t')))) {
+        if (!lines.isEmpty() &&
+            (softBreak || (!physical.isEmpty() && (physical[0] == u' ' || physical[0] == u'\t')))) {
             lines.last().text += softBreak ? physical : physical.mid(1);
         } else {
             lines.append(LogicalLine{physical.toString(), number});
         }
         LogicalLine &last = lines.last();
-        softBreak = last.text.endsWith(u'=') && last.text.contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+        softBreak = last.text.endsWith(u'=') &&
+                    last.text.contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
         if (softBreak)
             last.text.chop(1);
     }
@@ -166,9 +168,10 @@ public:
                 // Family; Given; Additional; Prefixes; Suffixes → "Prefix Given Additional Family Suffix".
                 const QList<QStringList> parts = structuredValue(value);
                 const QString space = QStringLiteral(" ");
-                m_structuredName = joined({part(parts, 3, space), part(parts, 1, space), part(parts, 2, space),
-                                           part(parts, 0, space), part(parts, 4, space)},
-                                          space);
+                m_structuredName =
+                    joined({part(parts, 3, space), part(parts, 1, space), part(parts, 2, space),
+                            part(parts, 0, space), part(parts, 4, space)},
+                           space);
             }
         } else if (property.name == QLatin1String("ORG")) {
             if (m_organization.isEmpty()) {
@@ -191,8 +194,8 @@ public:
     QStringList row() const {
         const QString newline = QStringLiteral("\n");
         const QString comma = QStringLiteral(", ");
-        const QString street =
-            joined({part(m_address, 2, newline), part(m_address, 1, newline), part(m_address, 0, newline)}, newline);
+        const QString street = joined(
+            {part(m_address, 2, newline), part(m_address, 1, newline), part(m_address, 0, newline)}, newline);
         return {m_fullName.isEmpty() ? m_structuredName : m_fullName,
                 m_organization,
                 street,
@@ -244,7 +247,8 @@ AddressList readVCards(const QString &text) {
             for (const QString &v : row) {
                 if (v.size() > kMaxValueCharacters)
                     throw AddressListError(
-                        QStringLiteral("Line %1: the vCard that begins here holds a value longer than 64 KiB.")
+                        QStringLiteral(
+                            "Line %1: the vCard that begins here holds a value longer than 64 KiB.")
                             .arg(cardLine));
                 empty = empty && v.isEmpty();
             }
@@ -265,9 +269,10 @@ AddressList readVCards(const QString &text) {
             QStringLiteral("Line %1: the vCard that begins here has no END:VCARD: the file is cut short.")
                 .arg(cardLine));
     if (skipped > 0)
-        list.notes.append(QStringLiteral("%1 vCard(s) without a name, organization or address are left out.")
-                              .arg(skipped));
+        list.notes.append(
+            QStringLiteral("%1 vCard(s) without a name, organization or address are left out.").arg(skipped));
     if (list.rows.isEmpty())
-        throw AddressListError(QStringLiteral("The file holds no addresses: no vCard has a name, organization or address."));
+        throw AddressListError(
+            QStringLiteral("The file holds no addresses: no vCard has a name, organization or address."));
     return list;
 }

@@ -424,8 +424,8 @@ MergeTemplate mergeTemplateOf(const PageModel &page, const AddressList &list, in
 
 int mergeList(const QStringList &args) {
     QCommandLineParser parser;
-    const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("First label"), QStringLiteral("N"),
-                                   QStringLiteral("1"));
+    const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("First label"),
+                                   QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("Copies"), QStringLiteral("N"),
                                     QStringLiteral("1"));
     const QCommandLineOption nudge(QStringLiteral("nudge"), QStringLiteral("Print offsets"),
@@ -455,7 +455,8 @@ int mergeList(const QStringList &args) {
 
     PageModel page;
     page.LoadFromFile(positional[0]);
-    for (const auto &[label, option] : {std::pair(job.startLabel, "--start"), std::pair(requested, "--template")})
+    for (const auto &[label, option] :
+         {std::pair(job.startLabel, "--start"), std::pair(requested, "--template")})
         if (label > page.LabelsPerPage())
             throw UsageError{QStringLiteral("%1: label %2 is not on the page, which has labels 1 to %3")
                                  .arg(QLatin1String(option))

@@ -36,7 +36,10 @@ QString writeFile(const QString &path, const QByteArray &bytes) {
 QByteArray numberedCsv(int rows) {
     QByteArray text = "Name,Street,City\r\n";
     for (int r = 1; r <= rows; ++r)
-        text += QStringLiteral("Person%1,%2 Analytical Row,London\r\n").arg(r, 3, 10, QLatin1Char('0')).arg(r).toUtf8();
+        text += QStringLiteral("Person%1,%2 Analytical Row,London\r\n")
+                    .arg(r, 3, 10, QLatin1Char('0'))
+                    .arg(r)
+                    .toUtf8();
     return text;
 }
 
@@ -142,7 +145,8 @@ void TestAddressListCommand::rowsThatDoNotFitAreAskedAbout() {
     app->type("{Name}");
     form.SetPageModified(false);
     const QList<RichText> before = allLabels(form);
-    const QString list = writeFile(app->folder + "long.csv", "Name\nAda\n\"1\n2\n3\n4\n5\n6\n7\n8\"\nGrace\n");
+    const QString list =
+        writeFile(app->folder + "long.csv", "Name\nAda\n\"1\n2\n3\n4\n5\n6\n7\n8\"\nGrace\n");
     // No: nothing is filled.
     app->script.openNames = {list};
     app->script.answers = {IDNO};
@@ -202,7 +206,8 @@ void TestAddressListCommand::unusableListOrTemplateLeavesThePage_data() {
     QTest::newRow("binary file") << "{Name}" << QByteArray("Name\nAda\n\x01\x02\x03", 12) << false
                                  << "This file is not an address list: line 3 holds binary data.";
     QTest::newRow("unclosed quote") << "{Name}" << QByteArray("Name,City\n\"Ada,London\nGrace,Arlington\n")
-                                    << false << "Line 2: a quoted value begins here but its closing quote is missing";
+                                    << false
+                                    << "Line 2: a quoted value begins here but its closing quote is missing";
     QTest::newRow("field naming no column") << "{Nmae}" << QByteArray("Name,City\nAda,London\n") << true
                                             << "The label's field {Nmae} names no column of the list.";
 }

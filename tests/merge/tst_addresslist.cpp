@@ -40,10 +40,11 @@ void TestAddressList::realWorldFiles_data() {
     QTest::newRow("spreadsheet CSV with BOM and CRLF")
         << "spreadsheet-bom-crlf.csv"
         << QStringList{"First Name", "Last Name", "Company", "Street", "City", "State", "ZIP"}
-        << QList<QStringList>{
-               {"Ada", "Lovelace", "Analytical Engines, Ltd.", "12 Analytical Row", "London", "", "W1A 1AA"},
-               {"Grace", "Hopper", "", "1 Compiler Way, Suite \"B\"", "Arlington", "VA", "22201"},
-               {"Zoë", "Ångström", "Öresund AB", "Storgatan 5", "Malmö", "", "211 34"}}
+        << QList<QStringList>{{"Ada", "Lovelace", "Analytical Engines, Ltd.", "12 Analytical Row", "London",
+                               "", "W1A 1AA"},
+                              {"Grace", "Hopper", "", "1 Compiler Way, Suite \"B\"", "Arlington", "VA",
+                               "22201"},
+                              {"Zoë", "Ångström", "Öresund AB", "Storgatan 5", "Malmö", "", "211 34"}}
         << QList<int>{2, 3, 4};
     QTest::newRow("semicolon CSV in Windows-1252")
         << "semicolon-cp1252.csv" << QStringList{"Name", "Firma", "Straße", "PLZ", "Ort"}
@@ -58,22 +59,23 @@ void TestAddressList::realWorldFiles_data() {
         << QList<int>{2, 4};
     QTest::newRow("UTF-16 tab-separated text")
         << "unicode-text.txt" << QStringList{"Name", "City", "Country"}
-        << QList<QStringList>{{"Søren Kierkegaard", "København", "Danmark"}, {"Tōru Takemitsu", "東京", "日本"}}
+        << QList<QStringList>{{"Søren Kierkegaard", "København", "Danmark"},
+                              {"Tōru Takemitsu", "東京", "日本"}}
         << QList<int>{2, 3};
     const QStringList vcard = kVCardColumns;
     QTest::newRow("address book vCard 3.0 with folded lines")
         << "address-book-3.0.vcf" << vcard
         << QList<QStringList>{{"Ada King Lovelace", "Analytical Engines, Ltd., Research",
-                               "12 Analytical Row\nBack entrance\nFlat 3", "London", "Greater London", "W1A 1AA",
-                               "United Kingdom"},
-                              {"Rear Admiral Grace Brewster Murray Hopper", "", "1 Compiler Way", "Arlington", "VA",
-                               "22201", "USA"},
+                               "12 Analytical Row\nBack entrance\nFlat 3", "London", "Greater London",
+                               "W1A 1AA", "United Kingdom"},
+                              {"Rear Admiral Grace Brewster Murray Hopper", "", "1 Compiler Way", "Arlington",
+                               "VA", "22201", "USA"},
                               {"Émile Zola", "Les Éditions Charpentier", "", "", "", "", ""}}
         << QList<int>{1, 15, 24};
     QTest::newRow("vCard 4.0 preferred second address")
         << "contacts-4.0.vcf" << vcard
-        << QList<QStringList>{{"Alan Turing", "", "Computing Machine Laboratory, Coupland Building", "Manchester",
-                               "", "M13 9PL", "UK"}}
+        << QList<QStringList>{{"Alan Turing", "", "Computing Machine Laboratory, Coupland Building",
+                               "Manchester", "", "M13 9PL", "UK"}}
         << QList<int>{1};
     QTest::newRow("vCard 2.1 quoted-printable")
         << "phone-2.1.vcf" << vcard
@@ -99,12 +101,14 @@ void TestAddressList::lenientRules_data() {
     QTest::addColumn<QString>("note");  // a note holding this, or none at all when empty
 
     QTest::newRow("repeated column names are numbered")
-        << QByteArray("Name,Phone,phone,Phone\nAda,1,2,3\n") << QStringList{"Name", "Phone", "phone (2)", "Phone (3)"}
+        << QByteArray("Name,Phone,phone,Phone\nAda,1,2,3\n")
+        << QStringList{"Name", "Phone", "phone (2)", "Phone (3)"}
         << QList<QStringList>{{"Ada", "1", "2", "3"}}
         << "Line 1: the column name \"phone\" is used twice; column 3 is called \"phone (2)\".";
     QTest::newRow("unnamed column with values gets its place as name")
         << QByteArray("Name,,City\nAda,x,London\n") << QStringList{"Name", "Column 2", "City"}
-        << QList<QStringList>{{"Ada", "x", "London"}} << "Line 1: column 2 has no name; it is called \"Column 2\".";
+        << QList<QStringList>{{"Ada", "x", "London"}}
+        << "Line 1: column 2 has no name; it is called \"Column 2\".";
     QTest::newRow("trailing separators are dropped quietly")
         << QByteArray("Name;City;;\r\nAda;London;;\r\nGrace;Arlington;;\r\n") << QStringList{"Name", "City"}
         << QList<QStringList>{{"Ada", "London"}, {"Grace", "Arlington"}} << QString();
@@ -127,10 +131,15 @@ void TestAddressList::lenientRules_data() {
         << QByteArray("Name\tCity\rAda\tLondon\rGrace\tArlington") << QStringList{"Name", "City"}
         << QList<QStringList>{{"Ada", "London"}, {"Grace", "Arlington"}} << QString();
     QTest::newRow("a DOS end-of-file mark is no row")
-        << QByteArray("Name\r\nAda\r\n\x1a") << QStringList{"Name"} << QList<QStringList>{{"Ada"}} << QString();
+        << QByteArray("Name\r\nAda\r\n\x1a") << QStringList{"Name"} << QList<QStringList>{{"Ada"}}
+        << QString();
     QTest::newRow("Windows-1252 quotes and euro sign")
-        << QByteArray("Name,Note\nAda,\x93" "caf\xe9\x94 \x80" "5\n") << QStringList{"Name", "Note"}
-        << QList<QStringList>{{"Ada", "\u201Ccaf\u00E9\u201D \u20AC5"}} << QString();
+        << QByteArray(
+               "Name,Note\nAda,\x93"
+               "caf\xe9\x94 \x80"
+               "5\n")
+        << QStringList{"Name", "Note"} << QList<QStringList>{{"Ada", "\u201Ccaf\u00E9\u201D \u20AC5"}}
+        << QString();
     QTest::newRow("vCard without name or address is left out")
         << QByteArray("BEGIN:VCARD\nVERSION:3.0\nTEL:1\nEND:VCARD\nBEGIN:VCARD\nFN:Ada\nEND:VCARD\n")
         << kVCardColumns << QList<QStringList>{{"Ada", "", "", "", "", "", ""}}
@@ -156,11 +165,15 @@ void TestAddressList::badInput_data() {
     QTest::addColumn<QString>("message");
 
     QTest::newRow("empty file") << QByteArray() << "The file holds no addresses: it is empty.";
-    QTest::newRow("only blank lines") << QByteArray("\r\n\r\n  \n") << "The file holds no addresses: it is empty.";
+    QTest::newRow("only blank lines")
+        << QByteArray("\r\n\r\n  \n") << "The file holds no addresses: it is empty.";
     QTest::newRow("header without rows")
         << QByteArray("\nName,City\n")
         << "The file holds no addresses: line 2 names the columns, but no row follows.";
-    QTest::newRow("binary file") << QByteArray("Name,City\nAda,London\n\x7f" "ELF\x02\x01\x01\x00\x00", 30)
+    QTest::newRow("binary file") << QByteArray(
+                                        "Name,City\nAda,London\n\x7f"
+                                        "ELF\x02\x01\x01\x00\x00",
+                                        30)
                                  << "This file is not an address list: line 3 holds binary data.";
     QTest::newRow("unterminated quote swallows the rest")
         << QByteArray("Name,Street\nAda,12 Row\nGrace,\"1 Way\nBob,2 Lane\nCarl,3 Road\n")
@@ -168,7 +181,8 @@ void TestAddressList::badInput_data() {
            "would be one value.";
     QTest::newRow("unterminated quote runs past 64 KiB")
         << QByteArray("Name\nAda\n\"") + QByteArray(70000, 'x')
-        << "Line 3: the quoted value that begins here runs on for more than 64 KiB. Is its closing quote missing?";
+        << "Line 3: the quoted value that begins here runs on for more than 64 KiB. Is its closing quote "
+           "missing?";
     QTest::newRow("value longer than 64 KiB")
         << QByteArray("Name,Note\nAda,x\nGrace,") + QByteArray(65537, 'y') + "\n"
         << "Line 3: a value is longer than 64 KiB: this is not an address list.";
@@ -176,10 +190,10 @@ void TestAddressList::badInput_data() {
         << QByteArray("Name,Street,City\nAda,12 Row,London\nGrace,1 Way, Suite B,Arlington\n")
         << "Line 3 has 4 values, but line 1 names 3 columns. Does a value hold a separator without quotes?";
     QTest::newRow("a header of empty names is a blank line")
-        << QByteArray(",,\nName,City\n") << "The file holds no addresses: line 2 names the columns, but no row follows.";
-    QTest::newRow("too many columns")
-        << QByteArray("a") + QByteArray(1200, ',') + "\nx\n"
-        << "Line 1 holds more than 1000 values: this is not an address list.";
+        << QByteArray(",,\nName,City\n")
+        << "The file holds no addresses: line 2 names the columns, but no row follows.";
+    QTest::newRow("too many columns") << QByteArray("a") + QByteArray(1200, ',') + "\nx\n"
+                                      << "Line 1 holds more than 1000 values: this is not an address list.";
     QTest::newRow("vCard cut short")
         << QByteArray("BEGIN:VCARD\nFN:Ada\nEND:VCARD\nBEGIN:VCARD\nFN:Grace\n")
         << "Line 4: the vCard that begins here has no END:VCARD: the file is cut short.";
@@ -187,7 +201,8 @@ void TestAddressList::badInput_data() {
         << QByteArray("BEGIN:VCARD\nTEL:1\nEND:VCARD\n")
         << "The file holds no addresses: no vCard has a name, organization or address.";
     QTest::newRow("vCard value longer than 64 KiB")
-        << QByteArray("BEGIN:VCARD\nFN:Ada\nEND:VCARD\nBEGIN:VCARD\nFN:") + QByteArray(70000, 'z') + "\nEND:VCARD\n"
+        << QByteArray("BEGIN:VCARD\nFN:Ada\nEND:VCARD\nBEGIN:VCARD\nFN:") + QByteArray(70000, 'z') +
+               "\nEND:VCARD\n"
         << "Line 4: the vCard that begins here holds a value longer than 64 KiB.";
 }
 
@@ -212,7 +227,8 @@ void TestAddressList::separatorInsideQuotesDoesNotMisleadDetection() {
 }
 
 void TestAddressList::fileErrors() {
-    QVERIFY_THROWS_EXCEPTION(AddressListError, readAddressListFile(QStringLiteral(QM_TEST_DATA "/lists/missing.csv")));
+    QVERIFY_THROWS_EXCEPTION(AddressListError,
+                             readAddressListFile(QStringLiteral(QM_TEST_DATA "/lists/missing.csv")));
     QVERIFY_THROWS_EXCEPTION(AddressListError, readAddressListFile(QStringLiteral(QM_TEST_DATA "/lists")));
     const AddressList list = readAddressListFile(QStringLiteral(QM_TEST_DATA "/lists/quoted-multiline.csv"));
     QCOMPARE(list.rows.size(), 2);

@@ -79,8 +79,8 @@ void TestMergeTemplate::fill_data() {
         << text({para({{"12 Analytical Row", bigItalic()}}, ParagraphAlignment::Center),
                  para({{"Flat 3", bigItalic()}}, ParagraphAlignment::Center, bigItalic())});
     QTest::newRow("a line of empty fields only is left out")
-        << text({para({{"{Name}", bold()}}), para({{" {Company} ", plain()}}), para({{"{City}", plain()}})}) << ada
-        << text({para({{"Ada Lovelace", bold()}}), para({{"London", plain()}})});
+        << text({para({{"{Name}", bold()}}), para({{" {Company} ", plain()}}), para({{"{City}", plain()}})})
+        << ada << text({para({{"Ada Lovelace", bold()}}), para({{"London", plain()}})});
     QTest::newRow("a line with text around an empty field stays")
         << text({para({{"Attn: {Company}", plain()}}), para({{"{Name}", plain()}})}) << ada
         << text({para({{"Attn:", plain()}}), para({{"Ada Lovelace", plain()}})});
@@ -120,7 +120,8 @@ void TestMergeTemplate::unusableTemplates_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("field naming no column")
         << text({para({{"{Name}", plain()}}), para({{"{Postcode}", plain()}})})
-        << "The label's field {Postcode} names no column of the list. Its columns are: Name, Company, Street, City.";
+        << "The label's field {Postcode} names no column of the list. Its columns are: Name, Company, "
+           "Street, City.";
     QTest::newRow("no field at all") << RichText::fromPlainText("Ada Lovelace\n{}")
                                      << "The label holds no field such as {Name}.";
     QTest::newRow("a brace pair across a line break is no field")
@@ -147,13 +148,14 @@ void TestMergeTemplate::columnTemplate() {
 }
 
 void TestMergeTemplate::fieldsInOrder() {
-    const RichText t = text({para({{"{City} {name}", plain()}}), para({{"{Name}, {x", bold()}, {"}{}", plain()}})});
+    const RichText t =
+        text({para({{"{City} {name}", plain()}}), para({{"{Name}, {x", bold()}, {"}{}", plain()}})});
     QCOMPARE(templateFields(t), (QStringList{"City", "name", "x"}));
 }
 
 void TestMergeTemplate::overlongValueIsCutToTheLabelLimits() {
-    const RichText made = MergeTemplate(RichText::fromPlainText("{Name}"), kColumns)
-                              .fill({QString(60000, u'x'), "", "", ""});
+    const RichText made =
+        MergeTemplate(RichText::fromPlainText("{Name}"), kColumns).fill({QString(60000, u'x'), "", "", ""});
     QCOMPARE(made.toPlainText().size(), label_limits::kMaxCharacters);
 }
 

@@ -40,7 +40,10 @@ QString writeFile(const QString &path, const QByteArray &bytes) {
 QByteArray numberedCsv(int rows) {
     QByteArray text = "Name;Street;City\n";
     for (int r = 1; r <= rows; ++r)
-        text += QStringLiteral("Person%1;%2 Analytical Row;London\n").arg(r, 3, 10, QLatin1Char('0')).arg(r).toUtf8();
+        text += QStringLiteral("Person%1;%2 Analytical Row;London\n")
+                    .arg(r, 3, 10, QLatin1Char('0'))
+                    .arg(r)
+                    .toUtf8();
     return text;
 }
 
@@ -71,8 +74,8 @@ private:
 
 void TestQmkToolMerge::initTestCase() {
     m_template = m_dir.filePath("template.QMK");
-    const Run made =
-        qmktool({"new", kLayout, m_template, "--text", "1=Return to sender", "--text", "2={Name}\n{street}, {CITY}"});
+    const Run made = qmktool(
+        {"new", kLayout, m_template, "--text", "1=Return to sender", "--text", "2={Name}\n{street}, {CITY}"});
     QCOMPARE(made.status, 0);
     m_list = writeFile(m_dir.filePath("list.csv"), numberedCsv(95));
 }
@@ -126,12 +129,14 @@ void TestQmkToolMerge::templateLabel() {
 }
 
 void TestQmkToolMerge::rowsThatDoNotFitAreReported() {
-    const QString list = writeFile(m_dir.filePath("long.csv"), "Name,Street,City\nAda,\"1\n2\n3\n4\n5\n6\n7\",London\n"
-                                                                 "Grace,1 Way,Arlington\n");
+    const QString list = writeFile(m_dir.filePath("long.csv"),
+                                   "Name,Street,City\nAda,\"1\n2\n3\n4\n5\n6\n7\",London\n"
+                                   "Grace,1 Way,Arlington\n");
     const Run run = qmktool({"merge", m_template, list, m_dir.filePath("long.pdf"), "--nudge", "0,0,0,0"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("1 sheet, 2 labels\n"));
-    QCOMPARE(run.err, QStringLiteral("qmktool: Row 1 does not fit its label: only the lines that fit are printed.\n"));
+    QCOMPARE(run.err,
+             QStringLiteral("qmktool: Row 1 does not fit its label: only the lines that fit are printed.\n"));
 }
 
 void TestQmkToolMerge::errors_data() {
@@ -141,8 +146,9 @@ void TestQmkToolMerge::errors_data() {
     QTest::addColumn<QString>("message");
     const QByteArray good = "Name,Street,City\nAda,12 Row,London\n";
     QTest::newRow("too few arguments") << QStringList{"LIST"} << good << 2 << "usage: qmktool";
-    QTest::newRow("start beyond the page") << QStringList{"LIST", "OUT", "--start", "31"} << good << 2
-                                           << "qmktool: --start: label 31 is not on the page, which has labels 1 to 30";
+    QTest::newRow("start beyond the page")
+        << QStringList{"LIST", "OUT", "--start", "31"} << good << 2
+        << "qmktool: --start: label 31 is not on the page, which has labels 1 to 30";
     QTest::newRow("no copies") << QStringList{"LIST", "OUT", "--copies", "0"} << good << 2
                                << "qmktool: --copies wants a whole number of at least 1, not \"0\"";
     QTest::newRow("bad nudge") << QStringList{"LIST", "OUT", "--nudge", "1,2"} << good << 2
