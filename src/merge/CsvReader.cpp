@@ -14,6 +14,8 @@
 // (a separator inside a value that was not quoted) is an error.
 #include "merge/AddressList.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace {
@@ -267,6 +269,8 @@ AddressList readCsv(const QString &text) {
     }
 
     // Column names: unnamed ones called by their place or dropped, repeated ones numbered.
+    // Names taken so far, case-folded: a header of a thousand columns is checked in one pass.
+    QSet<QString> taken;
     QList<qsizetype> kept;
     for (qsizetype c = 0; c < width; ++c) {
         QString name = header.values[c].simplified();
@@ -285,11 +289,11 @@ AddressList readCsv(const QString &text) {
                           .arg(c + 1)
                           .arg(name));
         }
-        if (list.columnIndex(name) >= 0) {
+        if (taken.contains(name.toCaseFolded())) {
             QString unique;
             for (int k = 2;; ++k) {
                 unique = QStringLiteral("%1 (%2)").arg(name).arg(k);
-                if (list.columnIndex(unique) < 0)
+                if (!taken.contains(unique.toCaseFolded()))
                     break;
             }
             notes.add(
@@ -300,6 +304,7 @@ AddressList readCsv(const QString &text) {
                     .arg(unique));
             name = unique;
         }
+        taken.insert(name.toCaseFolded());
         list.columns.append(name);
         kept.append(c);
     }
