@@ -78,6 +78,8 @@ void paintWholeLines(QPainter &painter, const QTextDocument &doc, qreal maxHeigh
 LabelTextLayout::LabelTextLayout(const RichText &text, int widthThou)
     : m_doc(std::make_unique<QTextDocument>()) {
     configureLabelDocument(*m_doc);
+    // Laid out and painted, never edited: nothing to undo.
+    m_doc->setUndoRedoEnabled(false);
     m_doc->setTextWidth(referenceUnitsFromThou(qMax(0, widthThou)));
     setText(text);
 }
