@@ -106,6 +106,8 @@ AddressList readAddressListFile(const QString &path) {
     if (!openRegularFile(file, path))
         throw AddressListError(QStringLiteral("Cannot open file %1").arg(path));
     const QByteArray bytes = file.read(address_limits::kMaxFileBytes + 1);
+    if (file.error() != QFile::NoError)
+        throw AddressListError(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
     if (bytes.size() > address_limits::kMaxFileBytes)
         throw AddressListError(
             QStringLiteral("The file %1 is larger than %2 MiB: this is not an address list.")

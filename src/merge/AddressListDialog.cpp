@@ -161,11 +161,11 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(UpButton, &QToolButton::clicked, this, [this] { moveColumn(-1); });
     connect(DownButton, &QToolButton::clicked, this, [this] { moveColumn(1); });
-    connect(ColumnList, &QListWidget::itemChanged, this, [this] { update(); });
-    connect(StartLabel, &QSpinBox::valueChanged, this, [this] { update(); });
-    connect(Table, &QTableWidget::currentCellChanged, this, [this] { update(); });
+    connect(ColumnList, &QListWidget::itemChanged, this, [this] { refresh(); });
+    connect(StartLabel, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    connect(Table, &QTableWidget::currentCellChanged, this, [this] { refresh(); });
     resize(760, 620);
-    update();
+    refresh();
 }
 
 AddressListDialog::~AddressListDialog() = default;
@@ -230,7 +230,7 @@ void AddressListDialog::moveColumn(int step) {
     QListWidgetItem *item = ColumnList->takeItem(from);
     ColumnList->insertItem(to, item);
     ColumnList->setCurrentRow(to);
-    update();
+    refresh();
 }
 
 void AddressListDialog::finish(Action action) {
@@ -240,7 +240,7 @@ void AddressListDialog::finish(Action action) {
     accept();
 }
 
-void AddressListDialog::update() {
+void AddressListDialog::refresh() {
     const int start = startLabel();
     const bool fields = labelHasFields();
     m_columnBox->setVisible(!fields);

@@ -63,7 +63,7 @@ public:
     QPushButton *CancelButton = nullptr;
 
 private:
-    void update();
+    void refresh();
     void moveColumn(int step);
     void finish(Action action);
     QList<int> tickedColumns() const;
