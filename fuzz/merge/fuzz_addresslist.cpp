@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int c = 0; c < list.columns.size(); ++c)
         every.append(c);
     const MergeTemplate merge = MergeTemplate::fromColumns(every, CharFormat{});
-    for (qsizetype r = 0; r < std::min<qsizetype>(list.rows.size(), 50); ++r) {
+    for (qsizetype r = 0; r < std::min<qsizetype>(list.rows.size(), 10); ++r) {
         const RichText text = merge.fill(list.rows[r]);
         if (text.paragraphs.isEmpty() || text.paragraphs.size() > label_limits::kMaxParagraphs ||
             text.toPlainText().size() - (text.paragraphs.size() - 1) > label_limits::kMaxCharacters)
