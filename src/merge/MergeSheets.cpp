@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <memory>
 
 namespace {
 
@@ -66,9 +67,21 @@ QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
                           const TLabelLayoutRecord &layout, int first, int count) {
     QList<int> rows;
     const int last = std::min<qsizetype>(qsizetype(first) + count - 1, list.rows.size());
-    for (int r = std::max(first, 1); r <= last; ++r)
-        if (!labelTextFits(merge.fill(list.rows[r - 1]), layout))
+    // One layout takes every row's text in turn: a list of thousands is measured without a new
+    // document for each row.
+    std::unique_ptr<LabelTextLayout> measure;
+    const int fitHeight = labelFitHeightThou(layout);
+    for (int r = std::max(first, 1); r <= last; ++r) {
+        const RichText text = merge.fill(list.rows[r - 1]);
+        if (text.IsEmpty())
+            continue;
+        if (measure)
+            measure->setText(text);
+        else
+            measure = std::make_unique<LabelTextLayout>(text, layout.writableWidthThou());
+        if (!measure->fits(fitHeight))
             rows.append(r);
+    }
     return rows;
 }
 
