@@ -11,15 +11,18 @@
 
 namespace {
 
-QByteArray quoted(const QString &value) {
-    return '"' + QString(value).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
-}
-
+// The list as CSV, every value quoted. Appended in place: a list of a thousand columns written
+// with temporaries for every value took seconds under the sanitizers.
 QByteArray asCsv(const AddressList &list) {
     QByteArray out;
     auto line = [&out](const QStringList &values) {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            out += (i ? "," : "") + quoted(values[i]);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (i)
+                out += ',';
+            out += '"';
+            out += QString(values[i]).replace(u'"', QStringLiteral("\"\"")).toUtf8();
+            out += '"';
+        }
         out += "\r\n";
     };
     line(list.columns);
