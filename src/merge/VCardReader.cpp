@@ -118,7 +118,22 @@ QString decodeQuotedPrintable(const QString &value) {
         }
         bytes.append(latin[i]);
     }
-    return decodeListText(bytes);
+    // Encoded line breaks (=0D=0A, a multi-line street) are line breaks like those of every
+    // other value; other encoded control characters are dropped, as a text file could not hold them.
+    const QString text = decodeListText(bytes);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            out += u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\n' || c == u'\t' || c.unicode() >= 0x20) {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // A structured value's parts (split at unescaped ';'), each a list (split at unescaped ','),

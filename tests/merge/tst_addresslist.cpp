@@ -140,6 +140,12 @@ void TestAddressList::lenientRules_data() {
                "5\n")
         << QStringList{"Name", "Note"} << QList<QStringList>{{"Ada", "\u201Ccaf\u00E9\u201D \u20AC5"}}
         << QString();
+    QTest::newRow("quoted-printable line breaks and control characters")
+        << QByteArray(
+               "BEGIN:VCARD\nFN:Ada\nADR;ENCODING=QUOTED-PRINTABLE:;;12 Row=0D=0AFlat 3=01=0D;London;;;\n"
+               "END:VCARD\n")
+        << kVCardColumns << QList<QStringList>{{"Ada", "", "12 Row\nFlat 3", "London", "", "", ""}}
+        << QString();
     QTest::newRow("vCard without name or address is left out")
         << QByteArray("BEGIN:VCARD\nVERSION:3.0\nTEL:1\nEND:VCARD\nBEGIN:VCARD\nFN:Ada\nEND:VCARD\n")
         << kVCardColumns << QList<QStringList>{{"Ada", "", "", "", "", "", ""}}
