@@ -9,25 +9,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <memory>
 
 namespace {
-
-// Ends the painter however the job leaves, so a failure never leaves a job open.
-class JobGuard {
-public:
-    explicit JobGuard(QPainter &painter) : m_painter(painter) {}
-    ~JobGuard() {
-        if (m_painter.isActive())
-            m_painter.end();
-    }
-    JobGuard(const JobGuard &) = delete;
-    JobGuard &operator=(const JobGuard &) = delete;
-
-private:
-    QPainter &m_painter;
-};
 
 void checkJob(const MergeJob &job) {
     if (!job.merge || !job.list)
@@ -131,14 +115,9 @@ MergeOutcome printMergedSheets(QPagedPaintDevice &device, const MergeJob &job, Q
     outcome.labels = rows;
     const int fitHeight = labelFitHeightThou(job.layout);
 
-    QPainter painter;
-    JobGuard guard(painter);
-    if (!painter.begin(&device))
-        throw PrintError(QStringLiteral("The print job could not be started."));
-    const int dpiX = device.logicalDpiX();
-    const int dpiY = device.logicalDpiY();
-    if (dpiX <= 0 || dpiY <= 0)
-        throw PrintError(QStringLiteral("The printer reports no resolution."));
+    PagedJob paged(device);
+    const int dpiX = paged.dpiX();
+    const int dpiY = paged.dpiY();
     const std::vector<PrintRect> rects = PrintGeometry::DeterminePrintRectangles(
         job.layout, job.offsets, dpiX, dpiY, physicalOffset, PageModel::kMaxLabels);
     PageRenderer renderer;
@@ -147,9 +126,7 @@ MergeOutcome printMergedSheets(QPagedPaintDevice &device, const MergeJob &job, Q
         int row = 0;
         for (int s = 0; s < outcome.sheets; ++s) {
             const int pageNumber = copy * outcome.sheets + s + 1;
-            if (pageNumber > 1 && !device.newPage())
-                throw PrintError(
-                    QStringLiteral("The printer did not accept page %1 of %2.").arg(pageNumber).arg(pages));
+            paged.beginPage(pageNumber, pages);
             const int from = s == 0 ? job.startLabel : 1;
             for (int n = 1; n <= perPage; ++n) {
                 TWPRtfStorage *storage = sheet.LabelStorage(n);
@@ -166,38 +143,23 @@ MergeOutcome printMergedSheets(QPagedPaintDevice &device, const MergeJob &job, Q
                         outcome.rowsCut.append(row);
                 }
             }
-            renderer.paintPrintPage(painter, sheet, sheet.PrintSelection, rects, dpiX, dpiY);
+            renderer.paintPrintPage(paged.painter(), sheet, sheet.PrintSelection, rects, dpiX, dpiY);
         }
     }
-    if (!painter.end())
-        throw PrintError(QStringLiteral("The print job could not be completed."));
+    paged.finish();
     return outcome;
 }
 
 MergeOutcome exportMergedSheetsPdf(QIODevice &out, const MergeJob &job, int dpi) {
     checkJob(job);
-    const std::optional<QPageLayout> paper = layoutPaper(job.layout);
-    if (!paper)
-        throw PrintError(
-            QStringLiteral("The layout names no usable paper size (%1 × %2 thousandths of an inch).")
-                .arg(job.layout.PageWidth)
-                .arg(job.layout.PageHeight));
+    const std::unique_ptr<QPdfWriter> writer = layoutPdfWriter(out, job.layout, dpi);
     if (job.copies < 1)
         throw PrintError(QStringLiteral("At least one copy is needed for a PDF."));
-    QPdfWriter writer(&out);
-    writer.setCreator(QStringLiteral("Quillmark"));
-    writer.setResolution(dpi);
-    if (!writer.setPageLayout(*paper))
-        throw PrintError(QStringLiteral("The PDF writer refused the paper size."));
-    return printMergedSheets(writer, job, QPoint(0, 0));
+    return printMergedSheets(*writer, job, QPoint(0, 0));
 }
 
 MergeOutcome exportMergedSheetsPdf(const QString &path, const MergeJob &job, int dpi) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PrintError(QStringLiteral("Cannot create file %1").arg(path));
-    const MergeOutcome outcome = exportMergedSheetsPdf(file, job, dpi);
-    if (!file.commit())
-        throw PrintError(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+    MergeOutcome outcome;
+    writePdfFile(path, [&](QIODevice &file) { outcome = exportMergedSheetsPdf(file, job, dpi); });
     return outcome;
 }

@@ -7,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -243,52 +242,25 @@ void paintAlignmentSheet(QPainter &painter, const TLabelLayoutRecord &layout, co
 
 void printAlignmentSheet(QPagedPaintDevice &device, const TLabelLayoutRecord &layout,
                          const PrintOffsets &offsets, QPoint physicalOffset, const QString &printerName) {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw PrintError(QStringLiteral("The print job could not be started."));
+    PagedJob job(device);
     AlignmentSheetDevice sheet;
-    sheet.dpiX = device.logicalDpiX();
-    sheet.dpiY = device.logicalDpiY();
+    sheet.dpiX = job.dpiX();
+    sheet.dpiY = job.dpiY();
     sheet.physicalOffset = physicalOffset;
     sheet.paperDots = device.pageLayout().fullRectPixels(sheet.dpiX).size();
     sheet.printerName = printerName;
-    if (sheet.dpiX <= 0 || sheet.dpiY <= 0) {
-        painter.end();
-        throw PrintError(QStringLiteral("The printer reports no resolution."));
-    }
-    try {
-        paintAlignmentSheet(painter, layout, offsets, sheet);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    if (!painter.end())
-        throw PrintError(QStringLiteral("The print job could not be completed."));
+    paintAlignmentSheet(job.painter(), layout, offsets, sheet);
+    job.finish();
 }
 
 void exportAlignmentPdf(QIODevice &out, const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
                         int dpi) {
-    const std::optional<QPageLayout> paper = layoutPaper(layout);
-    if (!paper)
-        throw PrintError(
-            QStringLiteral("The layout names no usable paper size (%1 × %2 thousandths of an inch).")
-                .arg(layout.PageWidth)
-                .arg(layout.PageHeight));
-    QPdfWriter writer(&out);
-    writer.setCreator(QStringLiteral("Quillmark"));
-    writer.setTitle(QStringLiteral("Alignment sheet: %1").arg(layout.name()));
-    writer.setResolution(dpi);
-    if (!writer.setPageLayout(*paper))
-        throw PrintError(QStringLiteral("The PDF writer refused the paper size."));
-    printAlignmentSheet(writer, layout, offsets, QPoint(0, 0), QString());
+    const std::unique_ptr<QPdfWriter> writer = layoutPdfWriter(out, layout, dpi);
+    writer->setTitle(QStringLiteral("Alignment sheet: %1").arg(layout.name()));
+    printAlignmentSheet(*writer, layout, offsets, QPoint(0, 0), QString());
 }
 
 void exportAlignmentPdf(const QString &path, const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
                         int dpi) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PrintError(QStringLiteral("Cannot create file %1").arg(path));
-    exportAlignmentPdf(file, layout, offsets, dpi);
-    if (!file.commit())
-        throw PrintError(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+    writePdfFile(path, [&](QIODevice &file) { exportAlignmentPdf(file, layout, offsets, dpi); });
 }

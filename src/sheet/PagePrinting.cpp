@@ -13,21 +13,6 @@ namespace {
 constexpr double kMaxPaperInches = 200.0;
 constexpr double kSameSizeInches = 0.02;
 
-// Ends the painter however the job leaves the scope, so a failure never leaves a job open.
-class JobGuard {
-public:
-    explicit JobGuard(QPainter &painter) : m_painter(painter) {}
-    ~JobGuard() {
-        if (m_painter.isActive())
-            m_painter.end();
-    }
-    JobGuard(const JobGuard &) = delete;
-    JobGuard &operator=(const JobGuard &) = delete;
-
-private:
-    QPainter &m_painter;
-};
-
 // The paper as it lies in the printer: width and height with the orientation applied.
 QSizeF orientedInches(const QPageLayout &page) {
     const QSizeF size = page.pageSize().size(QPageSize::Inch);
@@ -36,29 +21,45 @@ QSizeF orientedInches(const QPageLayout &page) {
 
 }  // namespace
 
+PagedJob::PagedJob(QPagedPaintDevice &device) : m_device(device) {
+    if (!m_painter.begin(&device))
+        throw PrintError(QStringLiteral("The print job could not be started."));
+    m_dpiX = device.logicalDpiX();
+    m_dpiY = device.logicalDpiY();
+    if (m_dpiX <= 0 || m_dpiY <= 0) {
+        m_painter.end();
+        throw PrintError(QStringLiteral("The printer reports no resolution."));
+    }
+}
+
+PagedJob::~PagedJob() {
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PagedJob::beginPage(int number, int total) {
+    if (number > 1 && !m_device.newPage())
+        throw PrintError(QStringLiteral("The printer did not accept page %1 of %2.").arg(number).arg(total));
+}
+
+void PagedJob::finish() {
+    if (!m_painter.end())
+        throw PrintError(QStringLiteral("The print job could not be completed."));
+}
+
 void PrintSelectedLabels(QPagedPaintDevice &device, PageRenderer &renderer, const PageModel &page, int copies,
                          QPoint physicalOffset) {
     if (copies < 1)
         return;
-    QPainter painter;
-    JobGuard guard(painter);
-    if (!painter.begin(&device))
-        throw PrintError(QStringLiteral("The print job could not be started."));
-    const int dpiX = device.logicalDpiX();
-    const int dpiY = device.logicalDpiY();
-    if (dpiX <= 0 || dpiY <= 0)
-        throw PrintError(QStringLiteral("The printer reports no resolution."));
+    PagedJob job(device);
     // Computed once for the whole job, before the first page.
     const std::vector<PrintRect> rects = PrintGeometry::DeterminePrintRectangles(
-        page.CurrentLayout(), page.JobOffsets, dpiX, dpiY, physicalOffset, PageModel::kMaxLabels);
+        page.CurrentLayout(), page.JobOffsets, job.dpiX(), job.dpiY(), physicalOffset, PageModel::kMaxLabels);
     for (int copy = 1; copy <= copies; ++copy) {
-        if (copy > 1 && !device.newPage())
-            throw PrintError(
-                QStringLiteral("The printer did not accept page %1 of %2.").arg(copy).arg(copies));
-        renderer.paintPrintPage(painter, page, page.PrintSelection, rects, dpiX, dpiY);
+        job.beginPage(copy, copies);
+        renderer.paintPrintPage(job.painter(), page, page.PrintSelection, rects, job.dpiX(), job.dpiY());
     }
-    if (!painter.end())
-        throw PrintError(QStringLiteral("The print job could not be completed."));
+    job.finish();
 }
 
 std::optional<QPageLayout> layoutPaper(const TLabelLayoutRecord &layout) {
@@ -103,31 +104,41 @@ QString paperMismatchQuestion(const TLabelLayoutRecord &layout, const QPageLayou
     return mismatch.isEmpty() ? mismatch : mismatch + QStringLiteral(" Print anyway?");
 }
 
-void exportPdf(QIODevice &out, PageRenderer &renderer, const PageModel &page, int copies, int dpi) {
-    const std::optional<QPageLayout> paper = layoutPaper(page.CurrentLayout());
+std::unique_ptr<QPdfWriter> layoutPdfWriter(QIODevice &out, const TLabelLayoutRecord &layout, int dpi) {
+    const std::optional<QPageLayout> paper = layoutPaper(layout);
     if (!paper)
         throw PrintError(
             QStringLiteral("The layout names no usable paper size (%1 × %2 thousandths of an inch).")
-                .arg(page.CurrentLayout().PageWidth)
-                .arg(page.CurrentLayout().PageHeight));
-    if (copies < 1)
-        throw PrintError(QStringLiteral("At least one copy is needed for a PDF."));
-    QPdfWriter writer(&out);
-    writer.setCreator(QStringLiteral("Quillmark"));
-    writer.setResolution(dpi);
-    if (!writer.setPageLayout(*paper))
+                .arg(layout.PageWidth)
+                .arg(layout.PageHeight));
+    // Nothing is written to out before a painter begins on the writer.
+    auto writer = std::make_unique<QPdfWriter>(&out);
+    writer->setCreator(QStringLiteral("Quillmark"));
+    writer->setResolution(dpi);
+    if (!writer->setPageLayout(*paper))
         throw PrintError(QStringLiteral("The PDF writer refused the paper size."));
-    // The whole sheet is the canvas: its origin is the paper's corner.
-    PrintSelectedLabels(writer, renderer, page, copies, QPoint(0, 0));
+    return writer;
 }
 
-void exportPdf(const QString &path, PageRenderer &renderer, const PageModel &page, int copies, int dpi) {
+void writePdfFile(const QString &path, const std::function<void(QIODevice &)> &write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PrintError(QStringLiteral("Cannot create file %1").arg(path));
-    exportPdf(file, renderer, page, copies, dpi);
+    write(file);
     if (!file.commit())
         throw PrintError(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+}
+
+void exportPdf(QIODevice &out, PageRenderer &renderer, const PageModel &page, int copies, int dpi) {
+    const std::unique_ptr<QPdfWriter> writer = layoutPdfWriter(out, page.CurrentLayout(), dpi);
+    if (copies < 1)
+        throw PrintError(QStringLiteral("At least one copy is needed for a PDF."));
+    // The whole sheet is the canvas: its origin is the paper's corner.
+    PrintSelectedLabels(*writer, renderer, page, copies, QPoint(0, 0));
+}
+
+void exportPdf(const QString &path, PageRenderer &renderer, const PageModel &page, int copies, int dpi) {
+    writePdfFile(path, [&](QIODevice &file) { exportPdf(file, renderer, page, copies, dpi); });
 }
 
 QString paperName(const QPageLayout &page) {

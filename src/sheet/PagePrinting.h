@@ -11,14 +11,18 @@
 #include "sheet/PrintGeometry.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class PageRenderer;
 class QIODevice;
 class QPagedPaintDevice;
+class QPdfWriter;
 
 // A print job that could not be started, continued or finished. The message is for the user.
 class PrintError : public std::exception {
@@ -31,6 +35,42 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// One job on a paged device, for every kind of sheet printed (the page, merged sheets, the
+// alignment sheet): the painter is begun here and ended however the job leaves its scope, so a
+// failure never leaves a job open on the printer.
+class PagedJob {
+public:
+    // Throws PrintError when the device refuses to begin or reports no resolution.
+    explicit PagedJob(QPagedPaintDevice &device);
+    ~PagedJob();
+    PagedJob(const PagedJob &) = delete;
+    PagedJob &operator=(const PagedJob &) = delete;
+
+    QPainter &painter() { return m_painter; }
+    int dpiX() const { return m_dpiX; }
+    int dpiY() const { return m_dpiY; }
+    // Starts page `number` of `total`: the first page is there from the start, every later one
+    // is asked of the device. Throws PrintError when the device does not accept it.
+    void beginPage(int number, int total);
+    // Ends the job. Throws PrintError when the device could not complete it.
+    void finish();
+
+private:
+    QPagedPaintDevice &m_device;
+    QPainter m_painter;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
+};
+
+// A PDF writer on `out` set to the layout's paper (layoutPaper) at `dpi` dots per inch. Throws
+// PrintError when the layout names no usable paper or the writer refuses it.
+std::unique_ptr<QPdfWriter> layoutPdfWriter(QIODevice &out, const TLabelLayoutRecord &layout, int dpi);
+
+// Runs `write` on a new file at path, which replaces the old one only once write has returned
+// and everything is on disk: a failure (PrintError from write, or a write that fails) leaves the
+// previous file as it was.
+void writePdfFile(const QString &path, const std::function<void(QIODevice &)> &write);
 
 // Prints one job on device: labels selected in page.PrintSelection, offsets page.JobOffsets,
 // physicalOffset (dots from the paper's corner to the device's canvas origin) subtracted. A copy
