@@ -35,10 +35,10 @@ options() {
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 summary=()
-for spec in "${targets[@]}"; do
-  name=${spec%%=*}
+for entry in "${targets[@]}"; do
+  name=${entry%%=*}
   mins=$minutes
-  [ "$spec" != "$name" ] && mins=${spec#*=}
+  [ "$entry" != "$name" ] && mins=${entry#*=}
   opts=$(options "$name") || { echo "unknown target $name" >&2; exit 2; }
   bin="$build/fuzz/fuzz_$name"
   [ -x "$bin" ] || { echo "$bin is not built" >&2; exit 2; }
