@@ -6,6 +6,7 @@
 #include "app/Preferences.h"
 #include "platform/FontDialog.h"
 #include "platform/Services.h"
+#include "richtext/LabelFit.h"
 #include "richtext/LabelTextLayout.h"
 #include "richtext/RtfStorage.h"
 #include "richtext/TWPToolBar.h"
@@ -71,8 +72,7 @@ void TMainForm::QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRt
 int TMainForm::editorHeightThou(const TLabelLayoutRecord &layout) {
     // The screen keeps two reference pixels free at the bottom of a label and counts its bottom
     // row inclusively: one reference pixel (1/96 inch) less than the free area in all.
-    // An area without height gives a negative page, which nothing fits.
-    return layout.writableHeightThou() - 1000 / 96;
+    return editorFitHeightThou(layout.writableHeightThou());
 }
 
 void TMainForm::placeEditor(const QRect &rFree) {

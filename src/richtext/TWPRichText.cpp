@@ -1,5 +1,7 @@
 #include "richtext/TWPRichText.h"
 
+#include "richtext/LabelFit.h"
+
 #include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
 #include "richtext/LabelTextLayout.h"
@@ -460,7 +462,7 @@ qreal TWPRichText::FormattedTextHeightThou() const {
 }
 
 bool TWPRichText::TextFits() const {
-    return d->heightThou >= FormattedTextHeightThou();
+    return textFitsHeight(FormattedTextHeightThou(), d->heightThou);
 }
 
 int TWPRichText::CaretPosition() const {
