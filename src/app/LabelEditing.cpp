@@ -235,10 +235,9 @@ void TMainForm::GetSymbolbuttonClick() {
     if (!SymbolPicker) {
         // The picker reads every installed font's character map once, here, off the way to
         // the first window.
-        BusyCursorOn();
+        const BusyCursor busy;
         SymbolPicker = new TGetSymbol(this);
         CenterForm(SymbolPicker);
-        BusyCursorOff();
     }
     const int result = SymbolPicker->exec();
     if (result == TGetSymbol::mrOk)
