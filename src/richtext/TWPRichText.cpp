@@ -699,12 +699,6 @@ void TWPRichText::setUnderline(bool on) {
     applyCharFormat(modifier);
 }
 
-void TWPRichText::setStrikeout(bool on) {
-    QTextCharFormat modifier;
-    modifier.setFontStrikeOut(on);
-    applyCharFormat(modifier);
-}
-
 void TWPRichText::setAlignment(ParagraphAlignment alignment) {
     QTextCursor cursor = d->cursor();
     cursor.mergeBlockFormat(blockFormat(alignment));

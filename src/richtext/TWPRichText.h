@@ -107,7 +107,6 @@ public:
     void setBold(bool on);
     void setItalic(bool on);
     void setUnderline(bool on);
-    void setStrikeout(bool on);
     void setAlignment(ParagraphAlignment alignment);
     CharFormat currentCharFormat() const;
     ParagraphAlignment currentAlignment() const;

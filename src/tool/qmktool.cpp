@@ -216,7 +216,7 @@ int newDocument(const QStringList &args) {
         bool ok = false;
         const int n = equals > 0 ? value.left(equals).toInt(&ok) : 0;
         if (!ok)
-            throw FilerError(QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value));
+            throw UsageError{QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value)};
         texts.append({n, value.mid(equals + 1)});
     }
 
@@ -232,9 +232,9 @@ int newDocument(const QStringList &args) {
     format.halfPoints = 20;
     for (const auto &[n, text] : texts) {
         if (n < 1 || n > page.LabelsPerPage())
-            throw FilerError(QStringLiteral("Label %1 does not exist: the layout has %2 labels")
+            throw UsageError{QStringLiteral("Label %1 does not exist: the layout has %2 labels")
                                  .arg(n)
-                                 .arg(page.LabelsPerPage()));
+                                 .arg(page.LabelsPerPage())};
         page.LabelStorage(n)->setRtfText(RichText::fromPlainText(text, format));
     }
     page.SaveToFile(positional[1]);
@@ -543,11 +543,7 @@ int main(int argc, char **argv) {
             err << "qmktool: " << error.message << '\n';
         err << kUsage;
         return 2;
-    } catch (const FilerError &error) {
-        out().flush();
-        QTextStream(stderr) << "qmktool: " << error.message() << '\n';
-        return 1;
-    } catch (const PrintError &error) {
+    } catch (const UserError &error) {
         out().flush();
         QTextStream(stderr) << "qmktool: " << error.message() << '\n';
         return 1;
