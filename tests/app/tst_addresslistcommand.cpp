@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "PdfWords.h"
+#include "TestFiles.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -24,13 +25,6 @@ void answerDialog(std::function<void(AddressListDialog &)> act) {
         if (dialog->isVisible())
             dialog->reject();
     });
-}
-
-QString writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
 }
 
 QByteArray numberedCsv(int rows) {

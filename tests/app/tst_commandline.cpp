@@ -108,7 +108,7 @@ private slots:
         dialog.show();
         QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
         form.openFromCommandLine(named);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();        // whatever the hand-over queued at once has run
         QVERIFY(form.CurrentFileName.isEmpty());  // the page did not change under the dialog
         dialog.accept();
         QTRY_COMPARE(form.CurrentFileName, named);

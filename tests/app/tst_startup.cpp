@@ -14,7 +14,6 @@
 #include "sheet/Slayout.h"
 
 #include <unistd.h>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -34,16 +33,13 @@ QString installCopy(const QString &folder, const QString &name) {
 }
 
 bool waitUntilListening(const QString &serverName, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        QLocalSocket probe;
-        probe.connectToServer(serverName);
-        if (probe.waitForConnected(100))
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(serverName);
+            return probe.waitForConnected(100);
+        },
+        timeoutMs);
 }
 }  // namespace
 

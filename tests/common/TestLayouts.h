@@ -62,6 +62,19 @@ public:
         return *this;
     }
 
+    // The shipped 30-up address sheet on Letter paper: 3 × 10 labels of 2 5/8 × 1 inch.
+    static TestLayout address30(
+        const QByteArray &description = "Address 2 5/8 x 1 in, 30 per sheet, Letter (5160)") {
+        return grid(3, 10)
+            .named(description)
+            .label(2625, 1000)
+            .pitch(2750, 1000)
+            .margins(188, 500)
+            .page(8500, 11000)
+            .free(63, 40, 2562, 960)
+            .paper(0);
+    }
+
     const TLabelLayoutRecord &record() const { return m_record; }
     operator TLabelLayoutRecord() const { return m_record; }
 

@@ -26,14 +26,7 @@ void TestMergePrinter::everySheetOnAPrinter() {
     }
     const MergeTemplate merge(RichText::fromPlainText("{Name}\n{City}"), list.columns);
     MergeJob job;
-    job.layout = TestLayout::grid(3, 10)
-                     .named("Address")
-                     .label(2625, 1000)
-                     .pitch(2750, 1000)
-                     .margins(188, 500)
-                     .page(8500, 11000)
-                     .free(63, 40, 2562, 960)
-                     .paper(0);
+    job.layout = TestLayout::address30("Address");
     job.merge = &merge;
     job.list = &list;
     job.copies = 2;

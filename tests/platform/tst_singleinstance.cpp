@@ -7,7 +7,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
-#include <QThread>
 #include <QUuid>
 #include <QWidget>
 
@@ -20,9 +19,11 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 class TestSingleInstance : public QObject {
@@ -139,18 +140,23 @@ private slots:
     void copiesStartedTogetherLeaveOneRunning() {
         const QString name = uniqueName();
         SingleInstanceGuard late(name);
-        std::atomic<bool> otherDone = false;
+        std::mutex doneMutex;
+        std::condition_variable doneChanged;
+        bool otherDone = false;
         InstanceStatus other = InstanceStatus::First;
         std::thread otherCopy;
         late.setBeforeListenForTesting([&] {
             otherCopy = std::thread([&] {
                 SingleInstanceGuard early(name);
                 other = early.claim();
+                const std::lock_guard lock(doneMutex);
                 otherDone = true;
+                doneChanged.notify_all();
             });
-            // Time enough for the other copy to listen, if nothing holds it back.
-            for (int i = 0; i < 50 && !otherDone; ++i)
-                QThread::msleep(10);
+            // Until the other copy has decided, or long enough to see that something holds it
+            // back until this one listens.
+            std::unique_lock lock(doneMutex);
+            doneChanged.wait_for(lock, std::chrono::milliseconds(500), [&] { return otherDone; });
         });
         const InstanceStatus mine = late.claim();
         otherCopy.join();

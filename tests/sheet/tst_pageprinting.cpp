@@ -23,14 +23,7 @@ const QByteArray kAddressName = "Address 2 5/8 x 1 in, 30 per sheet, Letter (516
 
 // The catalogue's 30-up address sheet: 3 × 10 labels of 2.625" × 1" on Letter.
 TLabelLayoutRecord addressSheet() {
-    return TestLayout::grid(3, 10)
-        .named(kAddressName)
-        .label(2625, 1000)
-        .pitch(2750, 1000)
-        .margins(188, 500)
-        .page(8500, 11000)
-        .free(63, 40, 2562, 960)
-        .paper(0);
+    return TestLayout::address30(kAddressName);
 }
 
 QString address(int n) {

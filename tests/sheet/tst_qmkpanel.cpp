@@ -70,12 +70,6 @@ int countPixels(const QImage &image, const QRect &area, const std::function<bool
     return count;
 }
 
-// Lets every pending paint happen; the window system may hold an update back a few ms, more
-// on a loaded machine.
-void settle() {
-    QTest::qWait(100);
-}
-
 bool notWhite(QRgb c) {
     return c != kWhite;
 }
@@ -104,19 +98,44 @@ struct Recorder {
 // Collects the regions of the paint events a widget receives.
 class PaintSpy : public QObject {
 public:
-    explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
-    QList<QRegion> regions;
+    explicit PaintSpy(QWidget *w) : m_widget(w) { w->installEventFilter(this); }
+    QList<QRegion> regions;  // the paints seen, the marker of settle() taken out
     QRegion painted() const {
         QRegion all;
         for (const QRegion &r : regions)
             all += r;
         return all;
     }
+    // Waits until every repaint asked of the widget so far has happened: asks for one more, of a
+    // marker pixel in the border, and waits for the paint that holds it. Qt paints all that is
+    // pending at once, so nothing asked before the marker is still to come. False when the
+    // marker was never painted.
+    bool settle() {
+        m_markerPainted = false;
+        m_waiting = true;
+        m_widget->update(kMarker);
+        const bool painted = QTest::qWaitFor([this] { return m_markerPainted; }, 10000);
+        m_waiting = false;
+        return painted;
+    }
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent *>(event)->region());
+        if (event->type() != QEvent::Paint)
+            return false;
+        QRegion region = static_cast<QPaintEvent *>(event)->region();
+        if (m_waiting && region.contains(kMarker.topLeft())) {
+            m_markerPainted = true;
+            region -= kMarker;
+        }
+        if (!region.isEmpty())
+            regions.append(region);
         return false;
     }
+
+private:
+    static constexpr QRect kMarker{0, 0, 1, 1};
+    QWidget *m_widget;
+    bool m_waiting = false;
+    bool m_markerPainted = false;
 };
 
 std::unique_ptr<TQMKPagePanel> makePanel(const QList<TLabelLayoutRecord> &layouts, const QByteArray &apply) {
@@ -316,7 +335,7 @@ void TestPagePanel::magnification() {
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     PaintSpy spy(panel.get());
     panel->setMagnification(80);
-    settle();
+    QVERIFY(spy.settle());
     QVERIFY(spy.regions.isEmpty());
 }
 
@@ -324,18 +343,18 @@ void TestPagePanel::selectionFrameRepaintsOnlyTheFrames() {
     auto panel = makePanel({thirtyUp()}, "Thirty");
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-    settle();
+    PaintSpy spy(panel.get());
+    QVERIFY(spy.settle());
     const auto frameOf = [&](int n) {
         return PageGeometry::SelectionFrameRect(panel->cellRects(n).rFree)
             .translated(TQMKPagePanel::kBorderWidth, TQMKPagePanel::kBorderWidth);
     };
     const QRect frame3 = frameOf(3), frame5 = frameOf(5);
 
-    PaintSpy spy(panel.get());
+    spy.regions.clear();
     panel->setSelectedCell(3);
     QCOMPARE(panel->SelectedCell(), 3);
-    QTRY_VERIFY(!spy.regions.isEmpty());
-    settle();
+    QVERIFY(spy.settle());
     QRegion painted = spy.painted();
     QCOMPARE(painted.boundingRect(), frame3);
     QVERIFY(!painted.contains(frame3.center()));  // the label inside the frame is not repainted
@@ -347,20 +366,18 @@ void TestPagePanel::selectionFrameRepaintsOnlyTheFrames() {
 
     spy.regions.clear();
     panel->setSelectedCell(3);
-    settle();
+    QVERIFY(spy.settle());
     QVERIFY(spy.regions.isEmpty());
 
     panel->setSelectedCell(5);
-    QTRY_VERIFY(!spy.regions.isEmpty());
-    settle();
+    QVERIFY(spy.settle());
     painted = spy.painted();
     QCOMPARE(painted.boundingRect(), frame3 | frame5);
     QVERIFY(!painted.contains(frameOf(4).center()));
 
     spy.regions.clear();
     panel->setSelectedCell(0);
-    QTRY_VERIFY(!spy.regions.isEmpty());
-    settle();
+    QVERIFY(spy.settle());
     QCOMPARE(spy.painted().boundingRect(), frame5);
     shot = panel->grab().toImage();
     QCOMPARE(countPixels(shot, shot.rect(), [](QRgb c) { return c == kFrameGrey; }), 0);
@@ -543,7 +560,7 @@ void TestPagePanel::slowPageFillsInOverFollowingPaints() {
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     QTRY_VERIFY_WITH_TIMEOUT(!panel->labelsPendingForTesting(), 10000);
-    settle();
+    QVERIFY(PaintSpy(panel.get()).settle());
     const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(panel->labelRendersForTesting(), 30);  // each label once: nothing painted twice
 

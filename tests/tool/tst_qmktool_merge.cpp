@@ -1,6 +1,7 @@
 // qmktool merge run as a process: every sheet of an address list into a PDF, read back with
 // pdftotext, the template label it takes, and its errors.
 #include "PdfWords.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QProcess>
@@ -29,13 +30,6 @@ Run qmktool(const QStringList &args) {
 }
 
 const QString kLayout = QStringLiteral("Address 2 5/8 x 1 in, 30 per sheet, Letter (5160)");
-
-QString writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 QByteArray numberedCsv(int rows) {
     QByteArray text = "Name;Street;City\n";
