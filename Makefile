@@ -4,7 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # CI=true (set by .ci/run) turns warnings into errors.
 WERROR := $(if $(CI),ON,OFF)
-LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+# ccache when it is there, asked only when configure runs: set-up, which installs it on a fresh
+# machine, has run by then, so the first build already uses it.
+LAUNCHER = $$(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 .PHONY: setup configure build run test bench format
 
