@@ -38,7 +38,7 @@
 #include "sheet/PageModel.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/PageRenderer.h"
-#include "sheet/StockCatalogue.h"
+#include "stocks/StockCatalogue.h"
 #include "tool/PrintModule.h"
 
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "sheet/StockCatalogue.h"
+#include "stocks/StockCatalogue.h"
 
 #include "platform/Log.h"
 #include "platform/RegularFile.h"
