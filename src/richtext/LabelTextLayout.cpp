@@ -88,7 +88,7 @@ void LabelTextLayout::setText(const RichText &text) {
     // again when it is painted, which made painting cost as much as the layout itself.
     QTextCursor edit(m_doc.get());
     edit.beginEditBlock();
-    fillDocument(*m_doc, text);
+    fillDocument(*m_doc, text, HiddenText::Omit);
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
     edit.endEditBlock();
