@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/Hints.h"
 #include "app/Icons.h"
+#include "platform/Contrast.h"
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
@@ -50,10 +51,9 @@ QPushButton *boldButton(QWidget *parent, const QString &caption, const QString &
     font.setBold(true);
     button->setFont(font);
     QPalette palette = button->palette();
-    // The green and red are the buttons' meaning; on a dark desktop they are lightened to stay
-    // readable.
-    const bool darkButton = palette.color(QPalette::Button).lightness() < 128;
-    palette.setColor(QPalette::ButtonText, darkButton ? color.lighter(170) : color);
+    // The green and red are the buttons' meaning; they are darkened on a light button or
+    // lightened on a dark one as far as it takes to be read.
+    palette.setColor(QPalette::ButtonText, Contrast::readableOn(color, palette.color(QPalette::Button)));
     button->setPalette(palette);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
