@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/Hints.h"
 #include "app/Icons.h"
+#include "app/StartPanel.h"
 #include "platform/Contrast.h"
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
@@ -148,6 +149,12 @@ void TMainForm::createControls() {
     QuillmarkPanel->move(5, 5);
     WPRichText1->setParent(PageHolder);
     ScrollBox2->setWidget(PageHolder);
+    // Over the empty page area until a page is shown.
+    Start = new StartPanel(ScrollBox2->viewport());
+    Start->move(5, 5);
+    connect(Start, &StartPanel::newClicked, this, &TMainForm::New1Click);
+    connect(Start, &StartPanel::openClicked, this, &TMainForm::Open1Click);
+    connect(Start, &StartPanel::recentClicked, this, [this](int index) { RecentFiles->clickItem(index); });
     column->addWidget(ScrollBox2, 1);
     setCentralWidget(central);
 }
@@ -237,6 +244,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
         else
             PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,
                                QuillmarkPanel->y() + QuillmarkPanel->height() + 5);
+        Start->setVisible(QuillmarkPanel->isHidden());
     }
     if (KeyboardMessageHandler(watched, event))
         return true;
@@ -266,6 +274,9 @@ void TMainForm::UpdateControlStates() {
     mnuCancelChanges->setEnabled(page && named);
     Savebutton->setVisible(PageModified);
     CancelButton->setVisible(PageModified && named);
+    Start->setVisible(!page);
+    if (!page && RecentFiles)
+        Start->setRecentFiles(RecentFiles->Items());
 }
 
 void TMainForm::syncEditorTools() {

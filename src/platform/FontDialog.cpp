@@ -103,6 +103,9 @@ void TFontDialog::setCurrentFont(const QFont &font) {
     {
         const QSignalBlocker block(m_face);
         m_face->setCurrentFont(font);
+        // A face this machine lacks is shown under its own name, not under the name of the
+        // face the font system would print it with: Ok keeps the person's choice.
+        m_face->setEditText(family);
     }
     m_family = family;
     const int points = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
