@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/AboutBox.h"
+#include "app/HelpKey.h"
 #include "app/Hints.h"
 #include "app/Icons.h"
 #include "app/StartPanel.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     // The hint style replaces the application's style: set before the controls exist, nothing
     // has to be polished twice.
     Hints::install();
+    HelpKey::install();
     createControls();
     createMenus();
     createEditor();
