@@ -3,9 +3,13 @@
 // the whole text and every format, which is how content moves between the editor, the label
 // storage and the painter.
 
+#include "richtext/LabelObject.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 enum class ParagraphAlignment { Left, Center, Right, Justify };
 
@@ -38,8 +42,16 @@ struct CharFormat {
 };
 
 struct TextRun {
+    TextRun() = default;
+    TextRun(QString text, CharFormat format, std::optional<LabelObject> object = std::nullopt)
+        : text(std::move(text)), format(std::move(format)), object(std::move(object)) {}
+
     QString text;  // never contains paragraph breaks
     CharFormat format;
+    // A picture or code: the run is then this one object, its text the single character
+    // kObjectCharacter, its format that of the text around it (what a line holding only the
+    // object is measured in).
+    std::optional<LabelObject> object;
     bool operator==(const TextRun &) const = default;
 };
 
