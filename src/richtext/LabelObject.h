@@ -57,5 +57,8 @@ struct LabelObject {
 
 // No picture or code is printed larger than this (about 45 inches) whatever its file says.
 constexpr int kMaxObjectTwips = 65535;
+// Pixels a picture may decode to (40 megapixels); larger ones are refused on insertion and
+// drawn as a grey box when a document holds one.
+constexpr qint64 kMaxPicturePixels = 40'000'000;
 // The character that stands for an object in a run's text.
 constexpr char16_t kObjectCharacter = 0xFFFC;

@@ -17,8 +17,6 @@ namespace {
 
 // Decoded pictures, by their bytes; cost in kilobytes of pixels.
 constexpr int kImageCacheKiB = 32 * 1024;
-// Pictures decoding to more than this are not drawn (40 megapixels).
-constexpr qint64 kMaxPicturePixels = 40'000'000;
 
 QMutex g_imageMutex;
 QCache<QByteArray, QImage> &imageCache() {
@@ -104,6 +102,8 @@ void paintObject(QPainter &painter, const LabelObject &object, const QRectF &rec
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // A PNG reaches a PDF as its own pixels, compressed without loss; a JPEG stays a JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering, picture->kind == PictureData::Kind::Png);
     painter.drawImage(rect, image);
     painter.restore();
 }

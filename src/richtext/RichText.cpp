@@ -82,8 +82,7 @@ RichText RichText::normalized() const {
         q.markFormat = normalizedFormat(p.markFormat);
         for (const TextRun &run : p.runs) {
             if (run.object) {
-                q.runs.append(
-                    TextRun{QString(QChar(kObjectCharacter)), normalizedFormat(run.format), run.object});
+                q.runs.append(TextRun{normalizedFormat(run.format), run.object});
                 continue;
             }
             if (run.text.isEmpty())

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
+#include <memory>
 
 enum class ParagraphAlignment { Left, Center, Right, Justify };
 
@@ -43,16 +43,24 @@ struct CharFormat {
 
 struct TextRun {
     TextRun() = default;
-    TextRun(QString text, CharFormat format, std::optional<LabelObject> object = std::nullopt)
-        : text(std::move(text)), format(std::move(format)), object(std::move(object)) {}
+    TextRun(QString text, CharFormat format) : text(std::move(text)), format(std::move(format)) {}
+    // A run of one picture or code.
+    TextRun(CharFormat format, LabelObject object)
+        : TextRun(std::move(format), std::make_shared<const LabelObject>(std::move(object))) {}
+    TextRun(CharFormat format, std::shared_ptr<const LabelObject> object)
+        : text(QChar(kObjectCharacter)), format(std::move(format)), object(std::move(object)) {}
 
     QString text;  // never contains paragraph breaks
     CharFormat format;
     // A picture or code: the run is then this one object, its text the single character
     // kObjectCharacter, its format that of the text around it (what a line holding only the
-    // object is measured in).
-    std::optional<LabelObject> object;
-    bool operator==(const TextRun &) const = default;
+    // object is measured in). Shared, never changed: a copy of a text shares its pictures.
+    std::shared_ptr<const LabelObject> object;
+
+    bool operator==(const TextRun &other) const {
+        return text == other.text && format == other.format &&
+               (object == other.object || (object && other.object && *object == *other.object));
+    }
 };
 
 struct Paragraph {

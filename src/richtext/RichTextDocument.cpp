@@ -167,10 +167,11 @@ RichText richTextFromDocument(const QTextDocument &doc) {
             const QTextCharFormat charFormat = fragment.charFormat();
             if (charFormat.objectType() == kLabelObjectType && charFormat.hasProperty(kLabelObjectProperty)) {
                 // Equal neighbouring objects share one fragment: one run each.
-                const LabelObject object = charFormat.property(kLabelObjectProperty).value<LabelObject>();
+                const auto object = std::make_shared<const LabelObject>(
+                    charFormat.property(kLabelObjectProperty).value<LabelObject>());
                 CharFormat format = charFormatFromText(charFormat);
                 for (qsizetype i = chars.count(QChar(0xfffc)); i > 0; --i)
-                    paragraph.runs.append(TextRun{QString(QChar(kObjectCharacter)), format, object});
+                    paragraph.runs.append(TextRun{format, object});
                 continue;
             }
             chars.remove(QChar(0xfffc));

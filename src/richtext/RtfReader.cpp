@@ -217,7 +217,7 @@ void Reader::addObject(LabelObject object) {
         m_full = m_droppedInParagraph = true;
         return;
     }
-    m_runs.append(TextRun{QString(QChar(kObjectCharacter)), format(), std::move(object)});
+    m_runs.append(TextRun{format(), std::move(object)});
     ++m_keptRuns;
     ++m_keptCharacters;
 }

@@ -57,7 +57,7 @@ CodeField code(const QString &type, const QString &data) {
 }
 
 TextRun objectRun(LabelObject object, CharFormat format = fmt()) {
-    return TextRun{QString(QChar(kObjectCharacter)), format, std::move(object)};
+    return TextRun{format, std::move(object)};
 }
 
 }  // namespace
