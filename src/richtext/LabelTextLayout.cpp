@@ -1,4 +1,5 @@
 #include "richtext/LabelTextLayout.h"
+#include "richtext/LabelObjectPainter.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -37,6 +38,7 @@ void configureLabelDocument(QTextDocument &doc) {
     doc.setDocumentMargin(0);
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     doc.documentLayout()->setPaintDevice(referenceDevice());
+    registerLabelObjects(doc);
 }
 
 qreal labelDocumentHeight(const QTextDocument &doc) {
