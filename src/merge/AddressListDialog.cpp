@@ -87,18 +87,13 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     columnRow->setContentsMargins(0, 0, 0, 0);
     ColumnList = new QListWidget(m_columnBox);
     ColumnList->setAccessibleName(QStringLiteral("Columns on the label"));
+    const QList<bool> used = list.rows.columnsUsed();
     for (int c = 0; c < list.columns.size(); ++c) {
         auto *item = new QListWidgetItem(list.columns[c], ColumnList);
         item->setData(Qt::UserRole, c);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         // A column that is empty in every row would only ever be left out.
-        bool used = false;
-        for (const QStringList &row : list.rows)
-            if (!row[c].trimmed().isEmpty()) {
-                used = true;
-                break;
-            }
-        item->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(used.value(c) ? Qt::Checked : Qt::Unchecked);
     }
     ColumnList->setCurrentRow(0);
     columnRow->addWidget(ColumnList, 1);
