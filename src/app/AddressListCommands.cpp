@@ -138,6 +138,7 @@ void TMainForm::mnuFillFromAddressListClick() {
             }
             fillPageFromList(page, *merge, list, start);
             SetPageModified(true);
+            reportMissingGlyphs();
             repaintPanel();
             SelectedLabel = start;
             QuillmarkPanel->setSelectedCell(start);

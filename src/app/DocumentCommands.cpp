@@ -12,11 +12,13 @@
 #include "platform/MRUFileList.h"
 #include "platform/Services.h"
 #include "sheet/FilerError.h"
+#include "sheet/PageGlyphs.h"
 #include "sheet/QMKpanel.h"
 #include "sheet/Slayout.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -116,6 +118,12 @@ void TMainForm::Open1Click() {
     OpenQuillmarkFile(name);
 }
 
+void TMainForm::reportMissingGlyphs() {
+    const QString message = pageMissingGlyphsMessage(QuillmarkPanel->page());
+    if (!message.isEmpty())
+        statusBar()->showMessage(message);
+}
+
 void TMainForm::OpenQuillmarkFile(QString path) {
     CurrentFileName.clear();
     CloseLabelEditor();
@@ -130,6 +138,7 @@ void TMainForm::OpenQuillmarkFile(QString path) {
             QuillmarkPanel->ClearAllLabels();
             QuillmarkPanel->LoadFromFile(path);
             BusyCursorOff();
+            reportMissingGlyphs();
             CurrentFileName = path;
             RecentFiles->AddItem(path);
             saveRecentFiles();

@@ -5,6 +5,7 @@
 // breaks at the same word on screen at every magnification and on every printer, and the
 // overflow test gives the same answer everywhere.
 
+#include "richtext/LabelFit.h"
 #include "richtext/RichText.h"
 
 #include <QRect>
@@ -41,8 +42,8 @@ public:
 
     // Height of the formatted text (bottom of its last line), thousandths of an inch.
     qreal heightThou() const;
-    // True when the text fits a writable area heightThou high.
-    bool fits(int heightThou) const { return heightThou >= this->heightThou(); }
+    // True when the text fits a height heightThou high (textFitsHeight).
+    bool fits(int heightThou) const { return textFitsHeight(this->heightThou(), heightThou); }
 
     // Paints into rect of the painter's device, where one inch is unitsPerInch device units
     // (screen: pixels per inch × magnification / 100; paper: the printer's dots per inch).

@@ -42,6 +42,8 @@ CharFormat normalizedFormat(CharFormat f) {
     f.color |= 0xff000000;
     f.halfPoints = qBound(1, f.halfPoints, label_limits::kMaxHalfPoints);
     f.family = f.family.trimmed();
+    f.raiseHalfPoints =
+        qBound(-label_limits::kMaxHalfPoints, f.raiseHalfPoints, label_limits::kMaxHalfPoints);
     return f;
 }
 

@@ -13,6 +13,9 @@
 
 enum class ParagraphAlignment { Left, Center, Right, Justify };
 
+// RTF's \super and \sub: a smaller font on a raised or lowered baseline.
+enum class VerticalPosition : quint8 { Baseline, Superscript, Subscript };
+
 // What one label's text may hold. A label can never show more than a page's height of lines,
 // nor a line taller than a page, so these bounds keep everything a real label holds (a full
 // sheet of 4-point text is some 250 lines of 10,000 characters) while every label of any
@@ -36,6 +39,13 @@ struct CharFormat {
     // RTF \fcharset of the font: 0 ANSI, 2 symbol (characters are the font's own codes,
     // kept as U+0020..U+00FF), others as in the font table they came from.
     int charset = 0;
+    // Kept in the text and written back, but neither shown, measured nor printed (RTF \v).
+    bool hidden = false;
+    bool allCaps = false;    // \caps: shown in capitals, stored as typed
+    bool smallCaps = false;  // \scaps
+    VerticalPosition vertical = VerticalPosition::Baseline;
+    // \up N / \dn N: baseline shift in half points, positive up, without a size change.
+    int raiseHalfPoints = 0;
 
     qreal pointSize() const { return halfPoints / 2.0; }
     bool operator==(const CharFormat &) const = default;

@@ -108,6 +108,8 @@ public:
     void setItalic(bool on);
     void setUnderline(bool on);
     void setStrikeout(bool on);
+    // Superscript, subscript or neither (Ctrl+Shift+= and Ctrl+= toggle the first two).
+    void setVerticalPosition(VerticalPosition position);
     void setAlignment(ParagraphAlignment alignment);
     CharFormat currentCharFormat() const;
     ParagraphAlignment currentAlignment() const;

@@ -67,9 +67,8 @@ private:
 // PrintError when the layout names no usable paper or the writer refuses it.
 std::unique_ptr<QPdfWriter> layoutPdfWriter(QIODevice &out, const TLabelLayoutRecord &layout, int dpi);
 
-// Runs `write` on a new file at path, which replaces the old one only once write has returned
-// and everything is on disk: a failure (PrintError from write, or a write that fails) leaves the
-// previous file as it was.
+// Runs `write` on a PDF in memory and then makes it the file at path (writeWholeFile): a failure
+// (PrintError from write, or a write that fails) leaves the previous file as it was.
 void writePdfFile(const QString &path, const std::function<void(QIODevice &)> &write);
 
 // Prints one job on device: labels selected in page.PrintSelection, offsets page.JobOffsets,

@@ -37,10 +37,11 @@
 #include "sheet/FilerError.h"
 #include "sheet/LayoutCatalogue.h"
 #include "sheet/LayoutDescription.h"
+#include "sheet/PageGlyphs.h"
 #include "sheet/PageModel.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/PageRenderer.h"
-#include "sheet/StockCatalogue.h"
+#include "stocks/StockCatalogue.h"
 #include "tool/PrintModule.h"
 
 #include <QCommandLineParser>
@@ -425,6 +426,14 @@ struct PrintRequest {
     int copies = 1;
 };
 
+// Characters that would print as nothing are said once for the page, as a warning: the labels
+// still print.
+void warnMissingGlyphs(const PageModel &page) {
+    const QString message = pageMissingGlyphsMessage(page);
+    if (!message.isEmpty())
+        QTextStream(stderr) << "qmktool: " << message << '\n';
+}
+
 PrintRequest preparePage(PageModel &page, const QStringList &args, bool toPrinter) {
     QCommandLineParser parser;
     const QCommandLineOption labels(QStringLiteral("labels"), QStringLiteral("Labels to print"),
@@ -453,6 +462,7 @@ PrintRequest preparePage(PageModel &page, const QStringList &args, bool toPrinte
         request.printer = parser.value(printer);
 
     page.LoadFromFile(request.positional[0]);
+    warnMissingGlyphs(page);
     if (parser.isSet(labels))
         page.PrintSelection = parseLabels(parser.value(labels), page.LabelsPerPage());
     else
@@ -568,6 +578,7 @@ int mergeList(const QStringList &args) {
 
     PageModel page;
     page.LoadFromFile(positional[0]);
+    warnMissingGlyphs(page);
     for (const auto &[label, option] :
          {std::pair(job.startLabel, "--start"), std::pair(requested, "--template")})
         if (label > page.LabelsPerPage())
