@@ -12,11 +12,13 @@
 #include "platform/MRUFileList.h"
 #include "platform/Services.h"
 #include "sheet/FilerError.h"
+#include "sheet/PageGlyphs.h"
 #include "sheet/QMKpanel.h"
 #include "sheet/Slayout.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -117,6 +119,12 @@ void TMainForm::Open1Click() {
     OpenQuillmarkFile(name);
 }
 
+void TMainForm::reportMissingGlyphs() {
+    const QString message = pageMissingGlyphsMessage(QuillmarkPanel->page());
+    if (!message.isEmpty())
+        statusBar()->showMessage(message);
+}
+
 void TMainForm::OpenQuillmarkFile(QString path) {
     CurrentFileName.clear();
     CloseLabelEditor();
@@ -132,6 +140,7 @@ void TMainForm::OpenQuillmarkFile(QString path) {
                 QuillmarkPanel->ClearAllLabels();
                 QuillmarkPanel->LoadFromFile(path);
             }
+            reportMissingGlyphs();
             CurrentFileName = path;
             RecentFiles->AddItem(path);
             saveRecentFiles();

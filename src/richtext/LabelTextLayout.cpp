@@ -1,4 +1,5 @@
 #include "richtext/LabelTextLayout.h"
+#include "richtext/LabelObjectPainter.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -37,6 +38,7 @@ void configureLabelDocument(QTextDocument &doc) {
     doc.setDocumentMargin(0);
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     doc.documentLayout()->setPaintDevice(referenceDevice());
+    registerLabelObjects(doc);
 }
 
 qreal labelDocumentHeight(const QTextDocument &doc) {
@@ -88,7 +90,7 @@ void LabelTextLayout::setText(const RichText &text) {
     // again when it is painted, which made painting cost as much as the layout itself.
     QTextCursor edit(m_doc.get());
     edit.beginEditBlock();
-    fillDocument(*m_doc, text);
+    fillDocument(*m_doc, text, HiddenText::Omit);
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
     edit.endEditBlock();
