@@ -177,11 +177,7 @@ void TMainForm::mnuFillFromAddressListClick() {
             }
             if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Export anyway?")))
                 break;
-            FileDialogRequest save;
-            save.title = QStringLiteral("Export All Sheets as PDF");
-            save.filter = QStringLiteral("PDF Document|*.pdf");
-            save.defaultSuffix = QStringLiteral("pdf");
-            save.promptOverwrite = true;
+            FileDialogRequest save = pdfSaveRequest(QStringLiteral("Export All Sheets as PDF"));
             save.initialFolder = QFileInfo(path).absolutePath();
             save.fileName = QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
             const QString target = userInteraction().saveFileName(save);

@@ -250,12 +250,9 @@ QString TMainForm::MakeNewFileName() const {
     }
 }
 
+// The Cancel button and File > "Cancel Changes" are one command.
 void TMainForm::CancelButtonClick() {
-    if (!ConfirmYesNo(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
-        return;
-    if (!CurrentFileName.isEmpty())
-        OpenQuillmarkFile(CurrentFileName);
-    SetPageModified(false);
+    mnuCancelChangesClick();
 }
 
 void TMainForm::mnuCancelChangesClick() {

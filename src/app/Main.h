@@ -29,6 +29,7 @@ class TMRUFileList;
 class TFontDialog;
 class TGetSymbol;
 class StartPanel;
+struct FileDialogRequest;
 struct TLabelLayoutRecord;
 
 class TMainForm : public QMainWindow {
@@ -113,6 +114,8 @@ public:
     void mnuPrintSetupClick();
     // What Print would put on paper, into a PDF file: the same selection dialog, no printer.
     void mnuExportPdfClick();
+    // The save-file question for a PDF: the filter, the suffix and the overwrite prompt.
+    static FileDialogRequest pdfSaveRequest(const QString &title);
     // The fine-tuning dialog for the printer in use (the current printer).
     void mnuPrinterFindtuningClick();
     // The current layout's alignment sheet on the current printer, after a preview.

@@ -70,15 +70,20 @@ void TMainForm::mnuPrintSetupClick() {
     UpdateControlStates();
 }
 
+FileDialogRequest TMainForm::pdfSaveRequest(const QString &title) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("PDF Document|*.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.promptOverwrite = true;
+    return request;
+}
+
 void TMainForm::mnuExportPdfClick() {
     const std::optional<int> copies = choosePrintSelection();
     if (!copies || *copies < 1)
         return;
-    FileDialogRequest request;
-    request.title = QStringLiteral("Export as PDF");
-    request.filter = QStringLiteral("PDF Document|*.pdf");
-    request.defaultSuffix = QStringLiteral("pdf");
-    request.promptOverwrite = true;
+    FileDialogRequest request = pdfSaveRequest(QStringLiteral("Export as PDF"));
     const QFileInfo document(CurrentFileName);
     request.initialFolder = CurrentFileName.isEmpty() ? ProgramFolder() : document.absolutePath();
     request.fileName = (CurrentFileName.isEmpty() ? QStringLiteral("Labels") : document.completeBaseName()) +

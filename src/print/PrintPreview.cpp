@@ -62,14 +62,25 @@ int PrintPreviewJob::labelsWithText() const {
     return count;
 }
 
-PrintPreviewJob previewJobOnPrinter(const QPrinter &printer, const PageModel &page,
-                                    const LabelCheckedFlags &selection, int copies,
-                                    const PrintOffsets &offsets) {
+namespace {
+
+// The labels of a job, before the device it goes to.
+PrintPreviewJob selectedLabels(const PageModel &page, const LabelCheckedFlags &selection, int copies,
+                               const PrintOffsets &offsets) {
     PrintPreviewJob job;
     job.page = &page;
     job.selection = selection;
     job.copies = copies;
     job.offsets = offsets;
+    return job;
+}
+
+}  // namespace
+
+PrintPreviewJob previewJobOnPrinter(const QPrinter &printer, const PageModel &page,
+                                    const LabelCheckedFlags &selection, int copies,
+                                    const PrintOffsets &offsets) {
+    PrintPreviewJob job = selectedLabels(page, selection, copies, offsets);
     job.deviceName = printer.printerName().isEmpty() ? QStringLiteral("(no printer)") : printer.printerName();
     job.paper = printer.pageLayout();
     job.dpiX = printer.logicalDpiX();
@@ -92,11 +103,7 @@ PrintPreviewJob previewAlignmentSheetOnPrinter(const QPrinter &printer, const TL
 
 PrintPreviewJob previewJobAsPdf(const PageModel &page, const LabelCheckedFlags &selection, int copies,
                                 const PrintOffsets &offsets) {
-    PrintPreviewJob job;
-    job.page = &page;
-    job.selection = selection;
-    job.copies = copies;
-    job.offsets = offsets;
+    PrintPreviewJob job = selectedLabels(page, selection, copies, offsets);
     job.deviceName = QStringLiteral("PDF file");
     job.dpiX = job.dpiY = kPdfDpi;
     if (const std::optional<QPageLayout> paper = layoutPaper(page.CurrentLayout())) {
