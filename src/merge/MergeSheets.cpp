@@ -32,6 +32,11 @@ int labelFitHeightThou(const TLabelLayoutRecord &layout) {
     return editorFitHeightThou(layout.writableHeightThou());
 }
 
+bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout) {
+    return text.IsEmpty() ||
+           LabelTextLayout(text, layout.writableWidthThou()).fits(labelFitHeightThou(layout));
+}
+
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel) {
     if (rows <= 0 || labelsPerPage <= 0)
         return 0;

@@ -22,6 +22,8 @@ class QPagedPaintDevice;
 // The height a label's text may take, thousandths of an inch: the label editor's own height
 // (editorFitHeightThou), so a filled label is one the editor would have let the person type.
 int labelFitHeightThou(const TLabelLayoutRecord &layout);
+// True when the text fits its label at that height (textFitsHeight); an empty text always does.
+bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout);
 
 // Sheets needed for `rows` rows when the first sheet begins at startLabel (1..labelsPerPage).
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel);
