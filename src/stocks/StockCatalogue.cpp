@@ -36,13 +36,20 @@ void StockCatalogue::append(const LabelStock &stock) {
     m_folded.insert(foldedLayoutName(stock.layout.Description));
 }
 
-QByteArray StockCatalogue::uniqueName(const QByteArray &name) const {
-    if (!m_folded.contains(foldedLayoutName(name)))
+QByteArray StockCatalogue::uniqueName(const QByteArray &name) {
+    const QByteArray folded = foldedLayoutName(name);
+    if (!m_folded.contains(folded))
         return name;
-    for (int n = 2;; ++n) {
-        const QByteArray candidate = name + " (" + QByteArray::number(n) + ')';
-        if (!m_folded.contains(foldedLayoutName(candidate)))
+    // Numbering goes on where it stopped for this name: thousands of stocks of one name are
+    // numbered in linear time, not each trying " (2)", " (3)", ... again.
+    int &next = m_nextNumber[folded];
+    next = std::max(next, 2);
+    for (;; ++next) {
+        const QByteArray candidate = name + " (" + QByteArray::number(next) + ')';
+        if (!m_folded.contains(foldedLayoutName(candidate))) {
+            ++next;
             return candidate;
+        }
     }
 }
 

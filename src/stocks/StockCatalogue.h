@@ -9,6 +9,7 @@
 #include "stocks/PeerStocks.h"
 #include "stocks/StockSearch.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -41,12 +42,13 @@ public:
 
 private:
     void append(const LabelStock &stock);
-    QByteArray uniqueName(const QByteArray &name) const;
+    QByteArray uniqueName(const QByteArray &name);
 
     bool m_loaded = false;
     QList<LabelStock> m_stocks;
-    QList<StockSearchEntry> m_search;  // one per stock
-    QSet<QByteArray> m_folded;         // folded names of all stocks
+    QList<StockSearchEntry> m_search;     // one per stock
+    QSet<QByteArray> m_folded;            // folded names of all stocks
+    QHash<QByteArray, int> m_nextNumber;  // folded name → the next " (n)" to try for it
 };
 
 // The person's layouts file: missing gives none; a damaged file gives the layouts before the
