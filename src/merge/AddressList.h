@@ -14,24 +14,22 @@
 
 #include "merge/AddressRows.h"
 
+#include "platform/UserError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <functional>
 
-class AddressListError : public std::exception {
+class AddressListError : public UserError {
 public:
     explicit AddressListError(QString message, bool cancelled = false)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_cancelled(cancelled) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
+        : UserError(std::move(message)), m_cancelled(cancelled) {}
     // Reading stopped because the person cancelled it, not because the file is wrong.
     bool cancelled() const { return m_cancelled; }
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
     bool m_cancelled = false;
 };
 
