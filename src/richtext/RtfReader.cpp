@@ -154,6 +154,7 @@ private:
     // of the current paragraph was dropped because of it.
     qsizetype m_keptRuns = 0;
     qsizetype m_keptCharacters = 0;
+    qsizetype m_keptLineBreaks = 0;
     bool m_full = false;
     bool m_droppedInParagraph = false;
 };
@@ -821,6 +822,17 @@ void Reader::keepText() {
         m_droppedInParagraph = m_text.size() > room;
         m_text.truncate(room);
         m_full = true;
+    }
+    // Line breaks count as lines with the paragraphs: the text is cut before the break that
+    // would make one line too many.
+    const qsizetype breaksAllowed =
+        label_limits::kMaxParagraphs - (m_paragraphs.size() + 1) - m_keptLineBreaks;
+    const qsizetype cut = label_limits::lineBreakCut(m_text, breaksAllowed, m_keptLineBreaks);
+    if (cut >= 0) {
+        m_text.truncate(cut);
+        m_full = m_droppedInParagraph = true;
+        if (m_text.isEmpty())
+            return;
     }
     m_keptCharacters += m_text.size();
     if (merges) {

@@ -82,6 +82,9 @@ private slots:
     void userLayoutsSaveAndReadBack();
     void unwritablePlaceThrows();
     void damagedUserFileIsKeptBeforeItIsRewritten();
+    void stockLimitPerFile_data();
+    void stockLimitPerFile();
+    void repeatedNamesNumbered();
 };
 
 void TestPeerStocks::layoutChecks_data() {
@@ -372,6 +375,10 @@ void TestPeerStocks::gLabelsLeftOut_data() {
         "<Template brand=\"A\" part=\"M\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1pt\" height=\"1pt\">"
         "<Layout nx=\"100\" ny=\"100\" x0=\"0\" y0=\"0\" dx=\"1pt\" "
         "dy=\"1pt\"/></Label-rectangle></Template>");
+    QTest::newRow("counts that would overflow") << QByteArray(
+        "<Template brand=\"A\" part=\"O\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">"
+        "<Layout nx=\"4611686018427387905\" ny=\"4611686018427387905\" x0=\"0\" y0=\"0\" dx=\"1in\" "
+        "dy=\"1in\"/></Label-rectangle></Template>");
     QTest::newRow("count not a number") << QByteArray(
         "<Template brand=\"A\" part=\"N\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">"
         "<Layout nx=\"many\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"1in\" "
@@ -545,6 +552,9 @@ void TestPeerStocks::damagedUserFileIsKeptBeforeItIsRewritten() {
     StockCatalogue stocks;
     stocks.load(page, path, PeerStocks::Places{});
     QCOMPARE(stocks.userLayouts(), QList<TLabelLayoutRecord>{mine});
+    // Listing writes nothing; the save that replaces the file keeps it first.
+    QVERIFY(!QFile::exists(path + QStringLiteral(".damaged")));
+    saveUserLayouts(path, stocks.userLayouts());
     QFile copy(path + QStringLiteral(".damaged"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), damaged);
@@ -554,6 +564,55 @@ void TestPeerStocks::damagedUserFileIsKeptBeforeItIsRewritten() {
     saveUserLayouts(path, {mine});
     QCOMPARE(readUserLayouts(path, &complete), QList<TLabelLayoutRecord>{mine});
     QVERIFY(complete);
+}
+
+void TestPeerStocks::stockLimitPerFile_data() {
+    QTest::addColumn<int>("templates");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("exactly the limit is read whole") << 20000 << 20000 << QString();
+    QTest::newRow("one more stops at the limit") << 20001 << 20000 << "more than 20000 stocks";
+}
+
+void TestPeerStocks::stockLimitPerFile() {
+    QFETCH(int, templates);
+    QFETCH(int, read);
+    QFETCH(QString, error);
+    QByteArray body;
+    for (int i = 0; i < templates; ++i)
+        body += "<Template brand=\"A\" part=\"P" + QByteArray::number(i) +
+                "\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\"><Layout nx=\"2\" "
+                "ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"2in\" dy=\"2in\"/></Label-rectangle></Template>\n";
+    const PeerStocks::ReadResult result = readGLabels(gLabelsFile(body));
+    QCOMPARE(result.stocks.size(), read);
+    QCOMPARE(result.error, error);
+}
+
+void TestPeerStocks::repeatedNamesNumbered() {
+    // Stocks of one name numbered in turn, past a number another stock already has.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("templates")));
+    QByteArray body;
+    for (int i = 0; i < 6; ++i)
+        body +=
+            "<Template brand=\"A\" part=\"P\" size=\"A4\" _description=\"Same\"><Label-rectangle id=\"0\" "
+            "width=\"1in\" height=\"1in\"><Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"2in\" "
+            "dy=\"2in\"/></Label-rectangle></Template>\n";
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("templates/a-templates.xml")), gLabelsFile(body)));
+    PeerStocks::Places places;
+    places.gLabelsFolders = {dir.filePath(QStringLiteral("templates"))};
+    PageModel page;
+    StockCatalogue stocks;
+    stocks.load(page, QString(), places);
+    QList<QByteArray> names;
+    for (const LabelStock &stock : stocks.stocks())
+        if (stock.source == StockSource::GLabels)
+            names.append(stock.layout.Description);
+    QCOMPARE(names.size(), 6);
+    QSet<QByteArray> unique(names.begin(), names.end());
+    QCOMPARE(unique.size(), 6);
+    for (int i = 1; i < 6; ++i)
+        QCOMPARE(names[i], names[0] + " (" + QByteArray::number(i + 1) + ')');
 }
 
 QTEST_GUILESS_MAIN(TestPeerStocks)
