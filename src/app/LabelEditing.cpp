@@ -9,6 +9,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Services.h"
+#include "richtext/LabelFit.h"
 #include "richtext/LabelTextLayout.h"
 #include "richtext/RtfStorage.h"
 #include "richtext/TWPToolBar.h"
@@ -74,8 +75,7 @@ void TMainForm::QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRt
 int TMainForm::editorHeightThou(const TLabelLayoutRecord &layout) {
     // The screen keeps two reference pixels free at the bottom of a label and counts its bottom
     // row inclusively: one reference pixel (1/96 inch) less than the free area in all.
-    // An area without height gives a negative page, which nothing fits.
-    return layout.writableHeightThou() - 1000 / 96;
+    return editorFitHeightThou(layout.writableHeightThou());
 }
 
 void TMainForm::placeEditor(const QRect &rFree) {
@@ -244,13 +244,12 @@ void TMainForm::GetSymbolbuttonClick() {
     if (!SymbolPicker) {
         // The picker reads every installed font's character map once, here, off the way to
         // the first window.
-        BusyCursorOn();
+        const BusyCursor busy;
         SymbolPicker = new TGetSymbol(this);
         // The font last used, from an earlier run too; the picker's own first choice otherwise.
         SymbolPicker->selectFont(
             ProfileFile(IniFileName()).readString(kSymbolPickerSection, kSymbolPickerFontKey, QString()));
         CenterForm(SymbolPicker);
-        BusyCursorOff();
     }
     const int result = SymbolPicker->exec();
     if (SymbolPicker->hasSymbolFonts()) {

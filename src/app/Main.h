@@ -198,6 +198,9 @@ private:
     void FormClose();
     void FormDestroy();
     void repaintPanel();
+    // Says in the status bar when labels of the page hold characters no installed font can
+    // show: once for each page opened or filled.
+    void reportMissingGlyphs();
     bool growsBeyondStored() const;
     // Writes the recent-files list now; a refused write waits for the close, which reports it.
     void saveRecentFiles();

@@ -41,8 +41,6 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int left) {
 
 }  // namespace
 
-std::function<void(const TLabelLayoutRecord &, QWidget *)> TSelectLayout::printAlignmentSheet;
-
 TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlags()) {
     setWindowTitle(QStringLiteral("Select Layout"));
     setFont(QFont(QStringLiteral("Arial"), 8));

@@ -3,7 +3,7 @@
 // the layout's description shows under the list. It only returns the name; the New and Change
 // Layout commands act on it.
 
-#include "sheet/StockSearch.h"
+#include "stocks/StockSearch.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -31,10 +31,6 @@ public:
     TQMKPagePanel *PagePanel = nullptr;
     // Opens a help topic; ShowHelpTopic unless a test puts its own here.
     std::function<void(int context)> showHelpTopic;
-
-    // Prints the alignment sheet of a layout (its label outlines on plain paper) over a parent
-    // window. Installed by the application; while it is empty no button offers it.
-    static std::function<void(const TLabelLayoutRecord &layout, QWidget *parent)> printAlignmentSheet;
 
     // Appends every catalogue name to LayoutList, in catalogue order. Once the panel's stocks
     // are loaded the entries show their source, and the filter searches maker, product and size.

@@ -107,7 +107,7 @@ void TestStockDialog::initTestCase() {
 
 void TestStockDialog::cleanupTestCase() {
     setProgramFolderForTesting(QString());
-    TSelectLayout::printAlignmentSheet = nullptr;
+    TEditLayout::printAlignmentSheet = nullptr;
 }
 
 void TestStockDialog::init() {
@@ -417,13 +417,13 @@ void TestStockDialog::failedSaveKeepsTheEditorOpen() {
 }
 
 void TestStockDialog::alignmentSheetOnlyWhenInstalled() {
-    TSelectLayout::printAlignmentSheet = nullptr;
+    TEditLayout::printAlignmentSheet = nullptr;
     {
         TEditLayout editor;
         QVERIFY(!editor.AlignmentButton->isVisibleTo(&editor));
     }
     QList<TLabelLayoutRecord> printed;
-    TSelectLayout::printAlignmentSheet = [&printed](const TLabelLayoutRecord &layout, QWidget *) {
+    TEditLayout::printAlignmentSheet = [&printed](const TLabelLayoutRecord &layout, QWidget *) {
         printed.append(layout);
     };
     TEditLayout editor;
@@ -434,7 +434,7 @@ void TestStockDialog::alignmentSheetOnlyWhenInstalled() {
     QCOMPARE(printed.size(), 1);
     QCOMPARE(printed[0].NumberAcross, 2);
     QCOMPARE(printed[0].Description, QByteArray("Address 30"));
-    TSelectLayout::printAlignmentSheet = nullptr;
+    TEditLayout::printAlignmentSheet = nullptr;
 }
 
 QTEST_MAIN(TestStockDialog)
