@@ -595,6 +595,12 @@ int mergeList(const QStringList &args) {
         job.layout = page.CurrentLayout();
         job.merge = &merge;
         job.list = &list;
+        // A code that cannot be drawn is never printed as something else: nothing is printed.
+        const QStringList badCodes = rowsWithBadCodes(merge, list);
+        for (const QString &problem : badCodes)
+            err << "qmktool: " << positional[1] << ": " << problem << '\n';
+        if (!badCodes.isEmpty())
+            return 1;
         const MergeOutcome outcome = exportMergedSheetsPdf(positional[2], job);
         if (!outcome.rowsCut.isEmpty())
             err << "qmktool: " << notFittingMessage(outcome.rowsCut).chopped(1)
