@@ -6,10 +6,10 @@
 // templates); BM_ReadGeneratedPeers reads lists of the same size written here, so the figure
 // exists on a machine without either program.
 #include "sheet/PageModel.h"
-#include "sheet/PeerStocks.h"
 #include "sheet/QMKpanel.h"
 #include "sheet/Slayout.h"
-#include "sheet/StockCatalogue.h"
+#include "stocks/PeerStocks.h"
+#include "stocks/StockCatalogue.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,9 @@
 // when a list that reads is not sound (no rows, a row of the wrong width, column names empty or
 // repeated ignoring case, a value beyond the limit, row lines out of order), when the list
 // written back as CSV does not read to the same columns and rows, or when a row's label text
-// made from every column exceeds the label limits.
+// made from every column exceeds the label limits, or a proposed address template cannot be used.
 #include "merge/AddressList.h"
+#include "merge/ExportColumns.h"
 #include "merge/MergeTemplate.h"
 
 #include <QSet>
@@ -83,6 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (text.paragraphs.isEmpty() || text.paragraphs.size() > label_limits::kMaxParagraphs ||
             text.toPlainText().size() - (text.paragraphs.size() - 1) > label_limits::kMaxCharacters)
             std::abort();
+    }
+    // A proposed address template names only columns the list has, and fills within the limits.
+    const AddressTemplateProposal proposal = proposeAddressTemplate(list);
+    if (proposal.isValid()) {
+        try {
+            const MergeTemplate address(proposal.richText(CharFormat{}), list.columns);
+            for (qsizetype r = 0; r < std::min<qsizetype>(list.rows.size(), 10); ++r)
+                if (address.fill(list.rows[r]).paragraphs.size() > label_limits::kMaxParagraphs)
+                    std::abort();
+        } catch (const MergeError &) {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -27,13 +27,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Fill from Address List");
 
-struct BusyCursor {
-    BusyCursor() { BusyCursorOn(); }
-    ~BusyCursor() { BusyCursorOff(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 // Asks before rows that do not fit their labels are filled or printed; true to go on.
 bool acceptRowsThatDoNotFit(const QList<int> &rows, const QString &question) {
     return rows.isEmpty() ||
@@ -138,6 +131,7 @@ void TMainForm::mnuFillFromAddressListClick() {
             }
             fillPageFromList(page, *merge, list, start);
             SetPageModified(true);
+            reportMissingGlyphs();
             repaintPanel();
             SelectedLabel = start;
             QuillmarkPanel->setSelectedCell(start);

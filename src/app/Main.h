@@ -28,6 +28,7 @@ class TWPToolBar;
 class TMRUFileList;
 class TFontDialog;
 class TGetSymbol;
+class StartPanel;
 struct TLabelLayoutRecord;
 
 class TMainForm : public QMainWindow {
@@ -67,6 +68,7 @@ public:
     TWPToolBar *WPToolBar1 = nullptr;
     QScrollArea *ScrollBox2 = nullptr;
     QWidget *PageHolder = nullptr;  // the scroll area's content: the panel and the editor
+    StartPanel *Start = nullptr;    // hint, New, Open and recent files while there is no page
     QToolButton *ZoomPlusButton = nullptr;
     QToolButton *ZoomMinusButton = nullptr;
     QToolButton *Printbutton = nullptr;
@@ -196,6 +198,9 @@ private:
     void FormClose();
     void FormDestroy();
     void repaintPanel();
+    // Says in the status bar when labels of the page hold characters no installed font can
+    // show: once for each page opened or filled.
+    void reportMissingGlyphs();
     bool growsBeyondStored() const;
     // Writes the recent-files list now; a refused write waits for the close, which reports it.
     void saveRecentFiles();

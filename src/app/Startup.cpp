@@ -16,8 +16,8 @@
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "sheet/LayoutCatalogue.h"
+#include "sheet/LayoutEditor.h"
 #include "sheet/QMKpanel.h"
-#include "sheet/Slayout.h"
 #include "symbols/getsym.h"
 
 #include <QApplication>
@@ -73,8 +73,8 @@ void TMainForm::FormCreate() {
     // The layout editor of Select Layout prints the sheet of a layout being made on plain paper;
     // the sheet module lives above the dialog, so the window lends it. One a test put in place
     // stays.
-    if (!TSelectLayout::printAlignmentSheet)
-        TSelectLayout::printAlignmentSheet = printAlignmentSheet;
+    if (!TEditLayout::printAlignmentSheet)
+        TEditLayout::printAlignmentSheet = printAlignmentSheet;
     QuillmarkPanel->hide();
     QuillmarkPanel->move(5, 5);
     SelectedLabel = 0;

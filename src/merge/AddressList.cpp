@@ -61,13 +61,6 @@ bool beginsWithVCard(const QString &text) {
 
 }  // namespace
 
-int AddressList::columnIndex(const QString &name) const {
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
 QString decodeListText(const QByteArray &bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);

@@ -7,20 +7,16 @@
 // otherwise Windows-1252, the encoding spreadsheets on Windows write. Line breaks inside values
 // are '\n'. A list that cannot be read throws AddressListError, whose message names the line.
 
+#include "platform/UserError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <exception>
 
-class AddressListError : public std::exception {
+class AddressListError : public UserError {
 public:
-    explicit AddressListError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 namespace address_limits {
@@ -38,9 +34,6 @@ struct AddressList {
     QList<int> rowLines;      // the file's line (from 1) where each row begins
     // Things read leniently and what was done about them ("Line 1: ..."), for the person to see.
     QStringList notes;
-
-    // Index of the column of that name ignoring case, or -1.
-    int columnIndex(const QString &name) const;
 };
 
 // The columns a vCard becomes, in this order.

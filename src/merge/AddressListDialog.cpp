@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -85,6 +86,11 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     m_columnBox = new QWidget(labelBox);
     auto *columnRow = new QHBoxLayout(m_columnBox);
     columnRow->setContentsMargins(0, 0, 0, 0);
+    m_proposal = proposeAddressTemplate(list);
+    AddressTemplate = new QPlainTextEdit(m_proposal.text, labelBox);
+    AddressTemplate->setAccessibleName(QStringLiteral("Address template"));
+    AddressTemplate->setVisible(m_proposal.isValid());
+    left->addWidget(AddressTemplate, 1);
     ColumnList = new QListWidget(m_columnBox);
     ColumnList->setAccessibleName(QStringLiteral("Columns on the label"));
     for (int c = 0; c < list.columns.size(); ++c) {
@@ -98,8 +104,15 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
                 used = true;
                 break;
             }
-        item->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(used && isAddressColumn(list.columns[c]) ? Qt::Checked : Qt::Unchecked);
     }
+    if (tickedColumns().isEmpty())  // no column looks like an address part: every used one
+        for (int c = 0; c < ColumnList->count(); ++c)
+            for (const QStringList &row : list.rows)
+                if (!row[c].trimmed().isEmpty()) {
+                    ColumnList->item(c)->setCheckState(Qt::Checked);
+                    break;
+                }
     ColumnList->setCurrentRow(0);
     columnRow->addWidget(ColumnList, 1);
     auto *moveButtons = new QVBoxLayout();
@@ -162,6 +175,7 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     connect(UpButton, &QToolButton::clicked, this, [this] { moveColumn(-1); });
     connect(DownButton, &QToolButton::clicked, this, [this] { moveColumn(1); });
     connect(ColumnList, &QListWidget::itemChanged, this, [this] { refresh(); });
+    connect(AddressTemplate, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     connect(StartLabel, &QSpinBox::valueChanged, this, [this] { refresh(); });
     connect(Table, &QTableWidget::currentCellChanged, this, [this] { refresh(); });
     resize(760, 620);
@@ -187,6 +201,12 @@ bool AddressListDialog::labelHasFields() const {
     return storage && !templateFields(storage->RtfText()).isEmpty();
 }
 
+// The proposed address template, as shown or as the person edited it, while the label holds
+// no fields of its own; emptied, the ticked columns are used instead.
+bool AddressListDialog::usesAddressTemplate() const {
+    return m_proposal.isValid() && !labelHasFields() && !AddressTemplate->toPlainText().trimmed().isEmpty();
+}
+
 QList<int> AddressListDialog::tickedColumns() const {
     QList<int> columns;
     for (int i = 0; i < ColumnList->count(); ++i)
@@ -203,6 +223,14 @@ std::optional<MergeTemplate> AddressListDialog::mergeTemplate() const {
             return std::nullopt;
         }
     }
+    if (usesAddressTemplate()) {
+        try {
+            return MergeTemplate(RichText::fromPlainText(AddressTemplate->toPlainText(), m_defaultFormat),
+                                 m_list.columns);
+        } catch (const MergeError &) {
+            return std::nullopt;
+        }
+    }
     const QList<int> columns = tickedColumns();
     if (columns.isEmpty())
         return std::nullopt;
@@ -213,6 +241,15 @@ QString AddressListDialog::templateProblem() const {
     if (labelHasFields()) {
         try {
             MergeTemplate(m_page.LabelStorage(startLabel())->RtfText(), m_list.columns);
+        } catch (const MergeError &error) {
+            return error.message();
+        }
+        return {};
+    }
+    if (usesAddressTemplate()) {
+        try {
+            MergeTemplate(RichText::fromPlainText(AddressTemplate->toPlainText(), m_defaultFormat),
+                          m_list.columns);
         } catch (const MergeError &error) {
             return error.message();
         }
@@ -243,7 +280,9 @@ void AddressListDialog::finish(Action action) {
 void AddressListDialog::refresh() {
     const int start = startLabel();
     const bool fields = labelHasFields();
-    m_columnBox->setVisible(!fields);
+    const bool proposed = usesAddressTemplate();
+    m_columnBox->setVisible(!fields && !proposed);
+    AddressTemplate->setVisible(!fields && m_proposal.isValid());
     if (fields)
         TemplateText->setText(
             QStringLiteral("Each label is made from label %1's text, its fields %2 filled from the row.")
@@ -251,6 +290,10 @@ void AddressListDialog::refresh() {
                 .arg(QStringLiteral("{") +
                      templateFields(m_page.LabelStorage(start)->RtfText()).join(QStringLiteral("}, {")) +
                      QStringLiteral("}")));
+    else if (m_proposal.isValid())
+        TemplateText->setText(QStringLiteral("The list is a %1 export: each label gets this address. Change "
+                                             "it as you like; emptied, the ticked columns are used.")
+                                  .arg(m_proposal.source));
     else
         TemplateText->setText(
             QStringLiteral("Label %1 holds no fields such as {Name}: each label gets the ticked "

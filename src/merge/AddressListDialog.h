@@ -8,6 +8,7 @@
 // editor's default font. The dialog only chooses: the command that shows it does the work.
 
 #include "merge/AddressList.h"
+#include "merge/ExportColumns.h"
 #include "merge/MergeTemplate.h"
 #include "richtext/RichText.h"
 
@@ -17,6 +18,7 @@
 class PageModel;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -51,6 +53,9 @@ public:
     QLabel *Notes = nullptr;
     QLabel *TemplateText = nullptr;
     QListWidget *ColumnList = nullptr;
+    // The address template proposed for a recognised address-book export, for the person to
+    // accept or edit; shown instead of the column list when the label holds no fields.
+    QPlainTextEdit *AddressTemplate = nullptr;
     QToolButton *UpButton = nullptr;
     QToolButton *DownButton = nullptr;
     QSpinBox *StartLabel = nullptr;
@@ -68,10 +73,12 @@ private:
     void finish(Action action);
     QList<int> tickedColumns() const;
     bool labelHasFields() const;
+    bool usesAddressTemplate() const;
 
     const AddressList &m_list;
     const PageModel &m_page;
     CharFormat m_defaultFormat;
+    AddressTemplateProposal m_proposal;
     Action m_action = Action::None;
     QWidget *m_columnBox = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "merge/MergeSheets.h"
 
+#include "richtext/LabelFit.h"
 #include "richtext/LabelTextLayout.h"
 #include "sheet/PageModel.h"
 #include "sheet/PagePrinting.h"
@@ -28,14 +29,7 @@ void checkJob(const MergeJob &job) {
 }  // namespace
 
 int labelFitHeightThou(const TLabelLayoutRecord &layout) {
-    // The editor keeps one reference pixel (1/96 inch) of the writable area free.
-    return layout.writableHeightThou() - 1000 / 96;
-}
-
-bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout) {
-    if (text.IsEmpty())
-        return true;
-    return LabelTextLayout(text, layout.writableWidthThou()).fits(labelFitHeightThou(layout));
+    return editorFitHeightThou(layout.writableHeightThou());
 }
 
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel) {

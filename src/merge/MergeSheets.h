@@ -19,10 +19,9 @@ class PageModel;
 class QIODevice;
 class QPagedPaintDevice;
 
-// The height a label's text may take, thousandths of an inch: the label editor's own rule, so a
-// filled label is one the editor would have let the person type.
+// The height a label's text may take, thousandths of an inch: the label editor's own height
+// (editorFitHeightThou), so a filled label is one the editor would have let the person type.
 int labelFitHeightThou(const TLabelLayoutRecord &layout);
-bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout);
 
 // Sheets needed for `rows` rows when the first sheet begins at startLabel (1..labelsPerPage).
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel);

@@ -42,6 +42,8 @@ CharFormat normalizedFormat(CharFormat f) {
     f.color |= 0xff000000;
     f.halfPoints = qBound(1, f.halfPoints, label_limits::kMaxHalfPoints);
     f.family = f.family.trimmed();
+    f.raiseHalfPoints =
+        qBound(-label_limits::kMaxHalfPoints, f.raiseHalfPoints, label_limits::kMaxHalfPoints);
     return f;
 }
 
@@ -81,11 +83,15 @@ RichText RichText::normalized() const {
         q.alignment = p.alignment;
         q.markFormat = normalizedFormat(p.markFormat);
         for (const TextRun &run : p.runs) {
+            if (run.object) {
+                q.runs.append(TextRun{normalizedFormat(run.format), run.object});
+                continue;
+            }
             if (run.text.isEmpty())
                 continue;
             const CharFormat f = normalizedFormat(run.format);
             const QString text = normalizedText(run.text, f.charset == 2);
-            if (!q.runs.isEmpty() && q.runs.last().format == f)
+            if (!q.runs.isEmpty() && !q.runs.last().object && q.runs.last().format == f)
                 q.runs.last().text += text;
             else
                 q.runs.append(TextRun{text, f});

@@ -3,11 +3,18 @@
 // the whole text and every format, which is how content moves between the editor, the label
 // storage and the painter.
 
+#include "richtext/LabelObject.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 enum class ParagraphAlignment { Left, Center, Right, Justify };
+
+// RTF's \super and \sub: a smaller font on a raised or lowered baseline.
+enum class VerticalPosition : quint8 { Baseline, Superscript, Subscript };
 
 // What one label's text may hold. A label can never show more than a page's height of lines,
 // nor a line taller than a page, so these bounds keep everything a real label holds (a full
@@ -32,15 +39,38 @@ struct CharFormat {
     // RTF \fcharset of the font: 0 ANSI, 2 symbol (characters are the font's own codes,
     // kept as U+0020..U+00FF), others as in the font table they came from.
     int charset = 0;
+    // Kept in the text and written back, but neither shown, measured nor printed (RTF \v).
+    bool hidden = false;
+    bool allCaps = false;    // \caps: shown in capitals, stored as typed
+    bool smallCaps = false;  // \scaps
+    VerticalPosition vertical = VerticalPosition::Baseline;
+    // \up N / \dn N: baseline shift in half points, positive up, without a size change.
+    int raiseHalfPoints = 0;
 
     qreal pointSize() const { return halfPoints / 2.0; }
     bool operator==(const CharFormat &) const = default;
 };
 
 struct TextRun {
+    TextRun() = default;
+    TextRun(QString text, CharFormat format) : text(std::move(text)), format(std::move(format)) {}
+    // A run of one picture or code.
+    TextRun(CharFormat format, LabelObject object)
+        : TextRun(std::move(format), std::make_shared<const LabelObject>(std::move(object))) {}
+    TextRun(CharFormat format, std::shared_ptr<const LabelObject> object)
+        : text(QChar(kObjectCharacter)), format(std::move(format)), object(std::move(object)) {}
+
     QString text;  // never contains paragraph breaks
     CharFormat format;
-    bool operator==(const TextRun &) const = default;
+    // A picture or code: the run is then this one object, its text the single character
+    // kObjectCharacter, its format that of the text around it (what a line holding only the
+    // object is measured in). Shared, never changed: a copy of a text shares its pictures.
+    std::shared_ptr<const LabelObject> object;
+
+    bool operator==(const TextRun &other) const {
+        return text == other.text && format == other.format &&
+               (object == other.object || (object && other.object && *object == *other.object));
+    }
 };
 
 struct Paragraph {

@@ -1,4 +1,5 @@
 #include "richtext/RichTextDocument.h"
+#include "richtext/LabelObjectPainter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,6 +31,51 @@ QString runText(const QString &text) {
         }
     }
     return out;
+}
+
+// Roughly a font's line height (ascent and descent) for its size: Qt raises text by a share
+// of that height, RTF by half points.
+constexpr qreal kLineHeightPerEm = 1.15;
+
+void setEffects(QTextCharFormat &out, const CharFormat &format) {
+    if (format.hidden) {
+        out.setProperty(kHiddenProperty, true);
+        // Only the editor's document holds hidden text: a dotted underline tells it apart.
+        if (!format.underline)
+            out.setUnderlineStyle(QTextCharFormat::DotLine);
+    }
+    if (format.allCaps || format.smallCaps) {
+        out.setProperty(kCapsProperty, int(format.allCaps) | int(format.smallCaps) << 1);
+        out.setFontCapitalization(format.allCaps ? QFont::AllUppercase : QFont::SmallCaps);
+    }
+    if (format.vertical == VerticalPosition::Superscript)
+        out.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (format.vertical == VerticalPosition::Subscript)
+        out.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (format.raiseHalfPoints != 0) {
+        out.setProperty(kRaiseProperty, format.raiseHalfPoints);
+        const int size = qBound(1, format.halfPoints, label_limits::kMaxHalfPoints);
+        out.setBaselineOffset(100.0 * format.raiseHalfPoints / (size * kLineHeightPerEm));
+    }
+}
+
+void readEffects(const QTextCharFormat &format, CharFormat &out) {
+    out.hidden = format.boolProperty(kHiddenProperty);
+    const int caps = format.intProperty(kCapsProperty);
+    out.allCaps = caps & 1;
+    out.smallCaps = caps & 2;
+    switch (format.verticalAlignment()) {
+        case QTextCharFormat::AlignSuperScript:
+            out.vertical = VerticalPosition::Superscript;
+            break;
+        case QTextCharFormat::AlignSubScript:
+            out.vertical = VerticalPosition::Subscript;
+            break;
+        default:
+            out.vertical = VerticalPosition::Baseline;
+    }
+    out.raiseHalfPoints = qBound(-label_limits::kMaxHalfPoints, format.intProperty(kRaiseProperty),
+                                 label_limits::kMaxHalfPoints);
 }
 
 }  // namespace
@@ -76,6 +122,7 @@ QTextCharFormat textCharFormat(const CharFormat &format) {
     out.setForeground(QColor(qRed(format.color), qGreen(format.color), qBlue(format.color)));
     if (format.charset != 0)
         out.setProperty(kCharsetProperty, format.charset);
+    setEffects(out, format);
     return out;
 }
 
@@ -97,10 +144,11 @@ CharFormat charFormatFromText(const QTextCharFormat &format) {
     if (brush.style() != Qt::NoBrush)
         out.color = brush.color().rgb();  // opaque
     out.charset = format.intProperty(kCharsetProperty);
+    readEffects(format, out);
     return out;
 }
 
-void fillDocument(QTextDocument &doc, const RichText &text) {
+void fillDocument(QTextDocument &doc, const RichText &text, HiddenText hidden) {
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     QTextCursor cursor(&doc);
@@ -135,6 +183,15 @@ void fillDocument(QTextDocument &doc, const RichText &text) {
             cursor.insertBlock(block, mark);
         }
         for (const TextRun &run : paragraph.runs) {
+            if (run.format.hidden && hidden == HiddenText::Omit)
+                continue;
+            if (run.object) {
+                QTextCharFormat object = converted(run.format);
+                object.setObjectType(kLabelObjectType);
+                object.setProperty(kLabelObjectProperty, QVariant::fromValue(*run.object));
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+                continue;
+            }
             const QString chars = runText(run.text);
             if (!chars.isEmpty())
                 cursor.insertText(chars, converted(run.format));
@@ -156,11 +213,22 @@ RichText richTextFromDocument(const QTextDocument &doc) {
             if (!fragment.isValid())
                 continue;
             QString chars = fragment.text();
+            const QTextCharFormat charFormat = fragment.charFormat();
+            if (charFormat.objectType() == kLabelObjectType && charFormat.hasProperty(kLabelObjectProperty)) {
+                // Equal neighbouring objects share one fragment: one run each.
+                const auto object = std::make_shared<const LabelObject>(
+                    charFormat.property(kLabelObjectProperty).value<LabelObject>());
+                CharFormat format = charFormatFromText(charFormat);
+                for (qsizetype i = chars.count(QChar(0xfffc)); i > 0; --i)
+                    paragraph.runs.append(TextRun{format, object});
+                continue;
+            }
             chars.remove(QChar(0xfffc));
             if (chars.isEmpty())
                 continue;
-            const CharFormat format = charFormatFromText(fragment.charFormat());
-            if (!paragraph.runs.isEmpty() && paragraph.runs.last().format == format)
+            const CharFormat format = charFormatFromText(charFormat);
+            if (!paragraph.runs.isEmpty() && !paragraph.runs.last().object &&
+                paragraph.runs.last().format == format)
                 paragraph.runs.last().text += chars;
             else
                 paragraph.runs.append(TextRun{chars, format});

@@ -16,12 +16,19 @@ QTextBlockFormat blockFormat(ParagraphAlignment alignment);
 ParagraphAlignment alignmentOf(const QTextBlockFormat &format);
 
 // Conversion between the value and Qt's document, shared by the layout and the editor.
-// fillDocument replaces the whole content of doc.
-void fillDocument(QTextDocument &doc, const RichText &text);
+// fillDocument replaces the whole content of doc. Hidden text (\v) goes into the editor's
+// document, marked, so that it stays in the label; the layout that is shown, measured and
+// printed leaves it out.
+enum class HiddenText { Keep, Omit };
+void fillDocument(QTextDocument &doc, const RichText &text, HiddenText hidden = HiddenText::Keep);
 RichText richTextFromDocument(const QTextDocument &doc);
 
 // One character format each way. The RTF charset travels in kCharsetProperty (absent for 0),
 // so a symbol font's codes stay marked as such through editing and copying.
 constexpr int kCharsetProperty = QTextFormat::UserProperty + 0x51;
+// CharFormat::hidden, allCaps | smallCaps << 1, and raiseHalfPoints, each absent when unused.
+constexpr int kHiddenProperty = QTextFormat::UserProperty + 0x52;
+constexpr int kCapsProperty = QTextFormat::UserProperty + 0x53;
+constexpr int kRaiseProperty = QTextFormat::UserProperty + 0x54;
 QTextCharFormat textCharFormat(const CharFormat &format);
 CharFormat charFormatFromText(const QTextCharFormat &format);

@@ -6,6 +6,8 @@
 #include "richtext/RtfCodePages.h"
 #include "richtext/RtfKeywords.h"
 #include "richtext/RtfListText.h"
+#include "richtext/RtfObjects.h"
+#include "richtext/RtfOldListNumbers.h"
 
 #include <QHash>
 
@@ -23,12 +25,24 @@ constexpr int kMaxKeywordLength = 32;
 constexpr int kDefaultHalfPoints = 24;  // RTF's default size, 12 pt
 constexpr QRgb kAuto = 0xff000000;
 
-enum class Destination : quint8 { Body, FontTable, ColorTable, NestTableProps };
+// PnProps and its PnText... children: an old-style list number's \pn group (RtfOldListNumbers.h).
+enum class Destination : quint8 {
+    Body,
+    FontTable,
+    ColorTable,
+    NestTableProps,
+    PnProps,
+    PnTextBefore,
+    PnTextAfter
+};
 
 struct GroupState {
     Destination destination = Destination::Body;
     ParagraphAlignment alignment = ParagraphAlignment::Left;
     bool bold = false, italic = false, underline = false, strikeout = false;
+    bool hidden = false, allCaps = false, smallCaps = false;
+    VerticalPosition vertical = VerticalPosition::Baseline;
+    int raiseHalfPoints = 0;
     bool uprPending = false;  // the next child group is the ANSI half of \upr: skip it
     bool listText = false;    // inside \listtext: a list paragraph's number or bullet
     int font = 0;             // font number as the file names it
@@ -39,7 +53,7 @@ struct GroupState {
 
 struct FontEntry {
     QString name;
-    int charset = 0;
+    int charset = -1;  // -1: no \fcharset, the default font's or the document's code page
     int codePage = 0;  // \cpg; 0 when the charset decides
 };
 
@@ -84,6 +98,10 @@ private:
 
     void dispatch(rtf::KeywordInfo info, bool hasParam, int param);
     void fontTableWord(Keyword keyword, bool hasParam, int param);
+    bool characterWord(Keyword keyword, bool hasParam, int param);
+    bool oldListWord(Keyword keyword, bool hasParam, int param);
+    void addOldListText(const char *begin, const char *end);
+    void addOldListNumber();
 
     // text
     void textBytes(const char *begin, const char *end);
@@ -92,7 +110,10 @@ private:
     void flushBytes();
     void flushText();
     void keepText();
+    bool readObject();
+    void addObject(LabelObject object);
     int codePage();
+    int fontCodePage(const FontEntry *font) const;
     const FontEntry *fontEntry(int number) const;
     const CharFormat &format();
     void endParagraph();
@@ -113,7 +134,10 @@ private:
     int m_defaultFont = 0;
     QHash<int, FontEntry> m_fonts;
     PendingFont m_pendingFont;
-    QList<QRgb> m_colors;  // 0 marks an empty ("auto") entry
+    rtf::OldListNumber m_pn;  // the current paragraph's \pn, until \pard
+    rtf::OldListNumbering m_pnNumbering;
+    bool m_paragraphHasListText = false;  // the file gave this paragraph's number itself
+    QList<QRgb> m_colors;                 // 0 marks an empty ("auto") entry
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;
 
@@ -184,7 +208,39 @@ void Reader::openGroup() {
         skipGroupBody();
         return;
     }
+    if (m_state.destination == Destination::Body && !m_state.listText && readObject())
+        return;
     m_stack.push_back(m_state);
+}
+
+// A picture or barcode field starting at the group just opened, read whole by the object
+// reader. False when the group is something else.
+bool Reader::readObject() {
+    std::optional<rtf::ObjectGroup> group = rtf::readObjectGroup(m_p, m_end);
+    if (!group)
+        return false;
+    m_p = group->end;
+    if (group->object)
+        addObject(std::move(*group->object));
+    return true;
+}
+
+// An object is one character of a run of its own, kept within the label limits like text.
+void Reader::addObject(LabelObject object) {
+    if (m_pendingTabs > 0) {
+        m_text = QString(m_pendingTabs, QLatin1Char('\t'));
+        m_pendingTabs = 0;
+        keepText();
+        m_text.clear();
+    }
+    if (m_full || m_paragraphs.size() >= label_limits::kMaxParagraphs ||
+        m_keptRuns == label_limits::kMaxRuns || m_keptCharacters >= label_limits::kMaxCharacters) {
+        m_full = m_droppedInParagraph = true;
+        return;
+    }
+    m_runs.append(TextRun{format(), std::move(object)});
+    ++m_keptRuns;
+    ++m_keptCharacters;
 }
 
 // False when the brace closes the document group.
@@ -363,6 +419,8 @@ void Reader::hexEscape() {
     const char byte = char(digits[0] * 16 + digits[1]);
     if (m_state.destination == Destination::Body || m_state.destination == Destination::FontTable)
         addBytes(&byte, &byte + 1);
+    else
+        addOldListText(&byte, &byte + 1);
 }
 
 // --- control words --------------------------------------------------------------------------
@@ -374,7 +432,8 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
         m_ignorable = false;
         if (keyword == Keyword::Ud)
             return;  // the Unicode half of \upr: read as usual
-        if (keyword != Keyword::NestTableProps && keyword != Keyword::ListText && nested) {
+        if (keyword != Keyword::NestTableProps && keyword != Keyword::ListText && keyword != Keyword::Pn &&
+            nested) {
             flushText();
             skipRestOfGroup();
             return;
@@ -403,6 +462,12 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
     flushText();
     if (m_state.destination == Destination::FontTable) {
         fontTableWord(keyword, hasParam, param);
+        return;
+    }
+    if (oldListWord(keyword, hasParam, param))
+        return;
+    if (characterWord(keyword, hasParam, param)) {
+        m_formatDirty = true;
         return;
     }
     switch (keyword) {
@@ -456,7 +521,7 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
             return;
         case Keyword::ListText:
             if (nested && m_state.destination == Destination::Body)
-                m_state.listText = true;
+                m_state.listText = m_paragraphHasListText = true;
             return;
         case Keyword::SkipDestination:
             if (nested)
@@ -491,6 +556,9 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
             m_state.font = m_defaultFont;
             m_state.halfPoints = kDefaultHalfPoints;
             m_state.bold = m_state.italic = m_state.underline = m_state.strikeout = false;
+            m_state.hidden = m_state.allCaps = m_state.smallCaps = false;
+            m_state.vertical = VerticalPosition::Baseline;
+            m_state.raiseHalfPoints = 0;
             m_state.color = 0;
             break;
         case Keyword::Bold:
@@ -517,6 +585,7 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
             break;
         case Keyword::Pard:
             m_state.alignment = ParagraphAlignment::Left;
+            m_pn = rtf::OldListNumber();
             return;
         case Keyword::AlignLeft:
             m_state.alignment = ParagraphAlignment::Left;
@@ -548,12 +617,8 @@ void Reader::dispatch(rtf::KeywordInfo info, bool hasParam, int param) {
                     endParagraph();
             m_pendingTabs = 0;
             return;
-        case Keyword::Ud:
-        case Keyword::Unicode:
-        case Keyword::Character:
-        case Keyword::Tab:
-        case Keyword::Line:
-            return;
+        default:
+            return;  // handled above
     }
     m_formatDirty = true;
 }
@@ -624,6 +689,11 @@ void Reader::textBytes(const char *begin, const char *end) {
                     finishColor();
             return;
         case Destination::NestTableProps:
+        case Destination::PnProps:
+            return;
+        case Destination::PnTextBefore:
+        case Destination::PnTextAfter:
+            addOldListText(begin, end);
             return;
     }
 }
@@ -685,12 +755,21 @@ int Reader::codePage() {
             return m_pendingFont.entry.codePage;
         return rtf::codePageForCharset(m_pendingFont.entry.charset, m_documentCodePage);
     }
-    const FontEntry *font = fontEntry(m_state.font);
+    return fontCodePage(fontEntry(m_state.font));
+}
+
+// A font without \fcharset is read in the default font's charset, or when that has none
+// either in the document's code page (\ansicpg): not as Windows-1252.
+int Reader::fontCodePage(const FontEntry *font) const {
     if (!font)
         return m_documentCodePage;
     if (font->codePage > 0 && font->charset != rtf::kSymbolCharset)
         return font->codePage;
-    return rtf::codePageForCharset(font->charset, m_documentCodePage);
+    int charset = font->charset;
+    if (charset < 0)
+        if (const FontEntry *deff = fontEntry(m_defaultFont))
+            charset = deff->charset;
+    return rtf::codePageForCharset(charset, m_documentCodePage);
 }
 
 void Reader::flushBytes() {
@@ -731,7 +810,8 @@ void Reader::keepText() {
     if (wantsFont)
         f.charset = 0;
     const bool lastWantsFont = !m_listRuns.isEmpty() && m_listRuns.last() == m_runs.size() - 1;
-    const bool merges = !m_runs.isEmpty() && m_runs.last().format == f && wantsFont == lastWantsFont;
+    const bool merges =
+        !m_runs.isEmpty() && !m_runs.last().object && m_runs.last().format == f && wantsFont == lastWantsFont;
     if (!merges && m_keptRuns == label_limits::kMaxRuns) {
         m_full = m_droppedInParagraph = true;
         return;
@@ -766,13 +846,18 @@ const CharFormat &Reader::format() {
     CharFormat f;
     if (const FontEntry *font = fontEntry(m_state.font)) {
         f.family = font->name;
-        f.charset = font->charset;
+        f.charset = std::max(font->charset, 0);
     }
     f.halfPoints = m_state.halfPoints;
     f.bold = m_state.bold;
     f.italic = m_state.italic;
     f.underline = m_state.underline;
     f.strikeout = m_state.strikeout;
+    f.hidden = m_state.hidden;
+    f.allCaps = m_state.allCaps;
+    f.smallCaps = m_state.smallCaps;
+    f.vertical = m_state.vertical;
+    f.raiseHalfPoints = m_state.raiseHalfPoints;
     const QRgb color = m_state.color >= 0 && m_state.color < m_colors.size() ? m_colors[m_state.color] : 0;
     f.color = color ? color : kAuto;
     m_format = f;
@@ -782,12 +867,14 @@ const CharFormat &Reader::format() {
 
 void Reader::endParagraph() {
     flushText();
+    addOldListNumber();
     giveListTextAFont();
     if (m_paragraphs.size() < label_limits::kMaxParagraphs)
         m_paragraphs.append(Paragraph{m_state.alignment, std::move(m_runs), format()});
     m_runs.clear();
     m_pendingTabs = 0;
     m_droppedInParagraph = false;
+    m_paragraphHasListText = false;
 }
 
 // The paragraph's own text font, so the bullet looks like its text: the first run that is not
@@ -804,7 +891,7 @@ void Reader::giveListTextAFont() {
     if (family.isEmpty() && m_fonts.contains(m_defaultFont)) {
         CharFormat deff;
         deff.family = m_fonts[m_defaultFont].name;
-        deff.charset = m_fonts[m_defaultFont].charset;
+        deff.charset = std::max(m_fonts[m_defaultFont].charset, 0);
         if (!rtf::isSymbolFont(deff))
             family = deff.family;
     }
@@ -815,11 +902,173 @@ void Reader::giveListTextAFont() {
     m_listRuns.clear();
     // A bullet now in the text's own format joins its run.
     for (qsizetype i = m_runs.size() - 1; i > 0; --i) {
-        if (m_runs[i - 1].format == m_runs[i].format) {
+        if (!m_runs[i - 1].object && !m_runs[i].object && m_runs[i - 1].format == m_runs[i].format) {
             m_runs[i - 1].text += m_runs[i].text;
             m_runs.removeAt(i);
         }
     }
+}
+
+// Character formatting beyond the basic styles; true when the keyword was one of them.
+bool Reader::characterWord(Keyword keyword, bool hasParam, int param) {
+    const bool on = !hasParam || param != 0;
+    // \up and \dn without a number raise or lower by 3 pt.
+    const int shift =
+        std::clamp(hasParam ? param : 6, -label_limits::kMaxHalfPoints, label_limits::kMaxHalfPoints);
+    switch (keyword) {
+        case Keyword::Hidden:
+            m_state.hidden = on;
+            return true;
+        case Keyword::AllCaps:
+            m_state.allCaps = on;
+            return true;
+        case Keyword::SmallCaps:
+            m_state.smallCaps = on;
+            return true;
+        case Keyword::Superscript:
+            m_state.vertical = on ? VerticalPosition::Superscript : VerticalPosition::Baseline;
+            return true;
+        case Keyword::Subscript:
+            m_state.vertical = on ? VerticalPosition::Subscript : VerticalPosition::Baseline;
+            return true;
+        case Keyword::NoSuperSub:
+            m_state.vertical = VerticalPosition::Baseline;
+            m_state.raiseHalfPoints = 0;
+            return true;
+        case Keyword::Up:
+            m_state.raiseHalfPoints = shift;
+            return true;
+        case Keyword::Down:
+            m_state.raiseHalfPoints = -shift;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The words of a \pn group; true when the keyword was one of them.
+bool Reader::oldListWord(Keyword keyword, bool hasParam, int param) {
+    const bool nested = m_stack.size() > 1;
+    const bool inPn = m_state.destination == Destination::PnProps;
+    switch (keyword) {
+        case Keyword::Pn:
+            if (nested && m_state.destination == Destination::Body) {
+                m_state.destination = Destination::PnProps;
+                m_pn = rtf::OldListNumber();
+                m_pn.active = true;
+            }
+            return true;
+        case Keyword::PnTextBefore:
+        case Keyword::PnTextAfter:
+            if (inPn && nested) {
+                const bool before = keyword == Keyword::PnTextBefore;
+                m_state.destination = before ? Destination::PnTextBefore : Destination::PnTextAfter;
+                (before ? m_pn.before : m_pn.after).clear();
+            }
+            return true;
+        case Keyword::PnBullet:
+        case Keyword::PnBody:
+        case Keyword::PnContinue:
+        case Keyword::PnLevel:
+        case Keyword::PnDecimal:
+        case Keyword::PnUpperLetter:
+        case Keyword::PnLowerLetter:
+        case Keyword::PnUpperRoman:
+        case Keyword::PnLowerRoman:
+        case Keyword::PnStart:
+        case Keyword::PnPrevious:
+        case Keyword::PnFont:
+            break;
+        default:
+            return false;
+    }
+    if (!inPn)
+        return true;  // outside a \pn group these mean nothing to the text
+    switch (keyword) {
+        case Keyword::PnBullet:
+            m_pn.bullet = true;
+            m_pn.level = 0;
+            break;
+        case Keyword::PnBody:
+            m_pn.bullet = false;
+            m_pn.level = 0;
+            break;
+        case Keyword::PnContinue:
+            m_pn.continuation = true;
+            break;
+        case Keyword::PnLevel:
+            m_pn.level = std::clamp(param, 1, 9);
+            break;
+        case Keyword::PnDecimal:
+            m_pn.style = rtf::OldListStyle::Decimal;
+            break;
+        case Keyword::PnUpperLetter:
+            m_pn.style = rtf::OldListStyle::UpperLetter;
+            break;
+        case Keyword::PnLowerLetter:
+            m_pn.style = rtf::OldListStyle::LowerLetter;
+            break;
+        case Keyword::PnUpperRoman:
+            m_pn.style = rtf::OldListStyle::UpperRoman;
+            break;
+        case Keyword::PnLowerRoman:
+            m_pn.style = rtf::OldListStyle::LowerRoman;
+            break;
+        case Keyword::PnStart:
+            m_pn.start = std::clamp(hasParam ? param : 1, 0, 1'000'000);
+            break;
+        case Keyword::PnPrevious:
+            m_pn.previous = !hasParam || param != 0;
+            break;
+        case Keyword::PnFont:
+            m_pn.font = hasParam ? param : -1;
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+// Bytes of \pntxtb or \pntxta, decoded when the number is made. A few characters are all any
+// list shows; more is not kept.
+void Reader::addOldListText(const char *begin, const char *end) {
+    if (m_state.destination != Destination::PnTextBefore && m_state.destination != Destination::PnTextAfter)
+        return;
+    QByteArray &bytes = m_state.destination == Destination::PnTextBefore ? m_pn.before : m_pn.after;
+    constexpr qsizetype kMaxListTextBytes = 32;
+    bytes.append(begin,
+                 std::min<qsizetype>(end - begin, std::max<qsizetype>(0, kMaxListTextBytes - bytes.size())));
+}
+
+// The number or bullet of a \pn paragraph whose file did not write it as \pntext, made as a
+// word processor shows it and put first in the paragraph.
+void Reader::addOldListNumber() {
+    const bool given = m_paragraphHasListText;
+    const FontEntry *font = m_pn.font >= 0 ? fontEntry(m_pn.font) : fontEntry(m_state.font);
+    QString before, after;
+    const int page = fontCodePage(font);
+    rtf::decodeBytes(page, m_pn.before, before);
+    rtf::decodeBytes(page, m_pn.after, after);
+    QString shown = m_pnNumbering.next(m_pn, before, after);
+    if (given || shown.isEmpty() || m_full || m_keptRuns >= label_limits::kMaxRuns ||
+        m_keptCharacters + shown.size() > label_limits::kMaxCharacters)
+        return;
+    CharFormat f = format();
+    f.hidden = false;
+    if (m_pn.font >= 0 && font) {
+        f.family = font->name;
+        f.charset = std::max(font->charset, 0);
+    }
+    const bool wantsFont = rtf::readListText(f, shown);
+    if (wantsFont)
+        f.charset = 0;
+    m_runs.prepend(TextRun{shown, f});
+    for (qsizetype &i : m_listRuns)
+        ++i;
+    if (wantsFont)
+        m_listRuns.prepend(0);
+    ++m_keptRuns;
+    m_keptCharacters += shown.size();
 }
 
 void Reader::finishFont() {

@@ -4,6 +4,7 @@
 
 #include "richtext/Rtf.h"
 #include "richtext/RtfCodePages.h"
+#include "richtext/RtfObjects.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ private:
     void hexByte(int byte);
     void unicodeUnit(char16_t unit);
     void setFormat(const CharFormat &f);
+    void setEffects(const CharFormat &f);
     void setAlignment(ParagraphAlignment a);
     void text(const QString &s);
 
@@ -47,6 +49,9 @@ private:
     int m_halfPoints = 24;
     bool m_bold = false, m_italic = false, m_underline = false, m_strikeout = false;
     int m_color = 0;
+    bool m_hidden = false, m_allCaps = false, m_smallCaps = false;
+    VerticalPosition m_vertical = VerticalPosition::Baseline;
+    int m_raiseHalfPoints = 0;
     ParagraphAlignment m_alignment = ParagraphAlignment::Left;
     int m_charset = 0;
 };
@@ -168,6 +173,47 @@ void Writer::setFormat(const CharFormat &f) {
         word("cf", color);
         m_color = color;
     }
+    setEffects(f);
+}
+
+// Hidden text, capitals and the baseline: written only where a text uses them, so the RTF of
+// every other text is what it always was.
+void Writer::setEffects(const CharFormat &f) {
+    if (f.allCaps != m_allCaps) {
+        word(f.allCaps ? "caps" : "caps0");
+        m_allCaps = f.allCaps;
+    }
+    if (f.smallCaps != m_smallCaps) {
+        word(f.smallCaps ? "scaps" : "scaps0");
+        m_smallCaps = f.smallCaps;
+    }
+    if (f.vertical != m_vertical) {
+        switch (f.vertical) {
+            case VerticalPosition::Baseline:
+                word("nosupersub");
+                m_raiseHalfPoints = 0;  // \nosupersub ends \up and \dn as well
+                break;
+            case VerticalPosition::Superscript:
+                word("super");
+                break;
+            case VerticalPosition::Subscript:
+                word("sub");
+                break;
+        }
+        m_vertical = f.vertical;
+    }
+    const int raise = qBound(-label_limits::kMaxHalfPoints, f.raiseHalfPoints, label_limits::kMaxHalfPoints);
+    if (raise != m_raiseHalfPoints) {
+        if (raise >= 0)
+            word("up", raise);
+        else
+            word("dn", -raise);
+        m_raiseHalfPoints = raise;
+    }
+    if (f.hidden != m_hidden) {
+        word(f.hidden ? "v" : "v0");
+        m_hidden = f.hidden;
+    }
 }
 
 void Writer::text(const QString &s) {
@@ -275,6 +321,11 @@ QByteArray Writer::write(const RichText &content) {
             if (run.text.isEmpty())
                 continue;
             setFormat(run.format);
+            if (run.object) {
+                rtf::writeObject(m_out, *run.object);
+                m_needsDelimiter = false;
+                continue;
+            }
             text(run.text);
         }
         setFormat(p.markFormat);

@@ -1,5 +1,7 @@
 #include "richtext/TWPRichText.h"
 
+#include "richtext/LabelFit.h"
+
 #include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
 #include "richtext/LabelTextLayout.h"
@@ -119,8 +121,20 @@ protected:
             (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
             (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
         const bool undo = event->key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
+        // Superscript on Ctrl+Shift+= (the key that types '+'), subscript on Ctrl+=, each
+        // turning itself off again, as word processors have them.
+        const bool equalsKey = event->key() == Qt::Key_Equal || event->key() == Qt::Key_Plus;
+        const bool superscript = equalsKey && modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+        const bool subscript = event->key() == Qt::Key_Equal && modifiers == Qt::ControlModifier;
         // The clipboard keys go through the editor's own commands, which carry RTF.
-        if (undo || redo) {
+        if (superscript || subscript) {
+            if (!m_owner->ReadOnly()) {
+                const VerticalPosition wanted =
+                    superscript ? VerticalPosition::Superscript : VerticalPosition::Subscript;
+                m_owner->setVerticalPosition(
+                    m_owner->currentCharFormat().vertical == wanted ? VerticalPosition::Baseline : wanted);
+            }
+        } else if (undo || redo) {
             if (!m_owner->ReadOnly()) {
                 // The caret goes where the step changed the text.
                 QTextCursor cursor = textCursor();
@@ -460,7 +474,7 @@ qreal TWPRichText::FormattedTextHeightThou() const {
 }
 
 bool TWPRichText::TextFits() const {
-    return d->heightThou >= FormattedTextHeightThou();
+    return textFitsHeight(FormattedTextHeightThou(), d->heightThou);
 }
 
 int TWPRichText::CaretPosition() const {
@@ -697,9 +711,19 @@ void TWPRichText::setUnderline(bool on) {
     applyCharFormat(modifier);
 }
 
-void TWPRichText::setStrikeout(bool on) {
+void TWPRichText::setVerticalPosition(VerticalPosition position) {
     QTextCharFormat modifier;
-    modifier.setFontStrikeOut(on);
+    switch (position) {
+        case VerticalPosition::Baseline:
+            modifier.setVerticalAlignment(QTextCharFormat::AlignNormal);
+            break;
+        case VerticalPosition::Superscript:
+            modifier.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            break;
+        case VerticalPosition::Subscript:
+            modifier.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+            break;
+    }
     applyCharFormat(modifier);
 }
 

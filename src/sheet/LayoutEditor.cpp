@@ -1,8 +1,8 @@
 #include "sheet/LayoutEditor.h"
 
-#include "sheet/LayoutCheck.h"
+#include "platform/Contrast.h"
 #include "sheet/PageGeometry.h"
-#include "sheet/Slayout.h"
+#include "stocks/LayoutCheck.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -89,6 +89,8 @@ void LayoutMiniature::paintEvent(QPaintEvent *) {
     }
 }
 
+std::function<void(const TLabelLayoutRecord &, QWidget *)> TEditLayout::printAlignmentSheet;
+
 TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Edit Layout"));
     auto *form = new QFormLayout;
@@ -130,7 +132,11 @@ TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     ProblemLabel = new QLabel(this);
     ProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
     ProblemLabel->setWordWrap(true);
-    ProblemLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    // Dark red where that reads on the dialog's ground, lightened on a dark desktop.
+    QPalette warning = ProblemLabel->palette();
+    warning.setColor(QPalette::WindowText,
+                     Contrast::readableOn(QColor(0xb0, 0, 0), warning.color(QPalette::Window)));
+    ProblemLabel->setPalette(warning);
 
     SaveButton = new QPushButton(QStringLiteral("Save"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
@@ -140,7 +146,7 @@ TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     AlignmentButton->setObjectName(QStringLiteral("AlignmentButton"));
     AlignmentButton->setToolTip(
         QStringLiteral("Print the label outlines on plain paper to hold against the sheet"));
-    AlignmentButton->setVisible(bool(TSelectLayout::printAlignmentSheet));
+    AlignmentButton->setVisible(bool(printAlignmentSheet));
 
     auto *right = new QVBoxLayout;
     right->addWidget(Miniature, 1);
@@ -166,8 +172,8 @@ TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     connect(SaveButton, &QPushButton::clicked, this, &TEditLayout::SaveButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AlignmentButton, &QPushButton::clicked, this, [this] {
-        if (TSelectLayout::printAlignmentSheet)
-            TSelectLayout::printAlignmentSheet(layout(), this);
+        if (printAlignmentSheet)
+            printAlignmentSheet(layout(), this);
     });
     setLayout(TLabelLayoutRecord{});
 }

@@ -53,6 +53,11 @@ public:
     // dialog only after this succeeded.
     std::function<QString(const TLabelLayoutRecord &layout)> save;
 
+    // Prints the alignment sheet of a layout (its label outlines on plain paper) over a parent
+    // window. Installed by the application, whose print module lives above this dialog; while it
+    // is empty no button offers it.
+    static std::function<void(const TLabelLayoutRecord &layout, QWidget *parent)> printAlignmentSheet;
+
     enum Field {
         LabelWidthField,
         LabelHeightField,

@@ -17,7 +17,7 @@
 #include "sheet/PageGeometry.h"
 #include "sheet/PageModel.h"
 #include "sheet/PageRenderer.h"
-#include "sheet/StockCatalogue.h"
+#include "stocks/StockCatalogue.h"
 
 #include <QImage>
 #include <QRect>

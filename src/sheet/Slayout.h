@@ -3,7 +3,7 @@
 // the layout's description shows under the list. It only returns the name; the New and Change
 // Layout commands act on it.
 
-#include "sheet/StockSearch.h"
+#include "stocks/StockSearch.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -32,10 +32,6 @@ public:
     // Opens a help topic; ShowHelpTopic unless a test puts its own here.
     std::function<void(int context)> showHelpTopic;
 
-    // Prints the alignment sheet of a layout (its label outlines on plain paper) over a parent
-    // window. Installed by the application; while it is empty no button offers it.
-    static std::function<void(const TLabelLayoutRecord &layout, QWidget *parent)> printAlignmentSheet;
-
     // Appends every catalogue name to LayoutList, in catalogue order. Once the panel's stocks
     // are loaded the entries show their source, and the filter searches maker, product and size.
     void fillLayoutList();
@@ -59,9 +55,15 @@ public:
     int selectedIndex() const;
 
     void reject() override;  // Esc and "Cancel": modal result Cancel (2)
+    // Keeps the dialog's size in the preferences file on every close once restoreSize ran.
+    void done(int result) override;
+    // The size kept from the last opening ([Select Layout] Width, Height), at least the design
+    // size; from then on, closing keeps the size.
+    void restoreSize();
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -74,6 +76,12 @@ private:
     // joins (index -1) or replaces the catalogue entry, and the list shows it selected.
     void editUserLayout(const TLabelLayoutRecord &start, int index);
     void selectIndex(int index);
+    // Label1: "Available Layouts", or "11 of 5,742" while a search narrows the list.
+    void showMatchCount(bool all);
+
+    QWidget *buttonPanel = nullptr;
+    bool m_keepSize = false;
+    bool m_built = false;  // every control made: resizes may move them
 
     QList<StockSearchEntry> m_search;  // one per LayoutList entry
 };

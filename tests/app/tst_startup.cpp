@@ -136,7 +136,7 @@ void StartupTest::startsWithCatalogueAndNoPage() {
     QVERIFY(!form.QuillmarkPanel->stocks().isLoaded());
     QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);
     // The layout editor can print the alignment sheet of a layout being made.
-    QVERIFY(TSelectLayout::printAlignmentSheet);
+    QVERIFY(TEditLayout::printAlignmentSheet);
     TEditLayout editor;
     QVERIFY(!editor.AlignmentButton->isHidden());
     QVERIFY(form.QuillmarkPanel->isHidden());

@@ -42,6 +42,8 @@ private slots:
     void fixtureText_data();
     void fixtureText();
     void fixtureFormats();
+    void characterEffects();
+    void hiddenTextKept();
 };
 
 void TestRtfFixtures::everyFixture_data() {
@@ -125,6 +127,33 @@ void TestRtfFixtures::fixtureText_data() {
         << "TX_RTF32_18.0.541.501.rtf" << QStringList{QStringLiteral("\u2264\t8804")} << QStringList{};
     QTest::newRow("google-docs") << "google-docs.rtf" << QStringList{QStringLiteral("Lorem ipsum odor amet")}
                                  << QStringList{};
+
+    // A font without \fcharset reads in the document's code page, or the default font's charset.
+    const QString privet = QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442");
+    QTest::newRow("ansicpg1251, no fcharset")
+        << "ansicpg1251-no-fcharset.rtf" << QStringList{privet} << QStringList{QStringLiteral("\u00cf")};
+    QTest::newRow("ansicpg1253, no fcharset")
+        << "ansicpg1253-no-fcharset.rtf" << QStringList{QStringLiteral("\u0393\u03b5\u03b9\u03ac")}
+        << QStringList{QStringLiteral("\u00c3")};
+    QTest::newRow("charset of the default font")
+        << "deff-charset.rtf" << QStringList{privet} << QStringList{};
+
+    // Old-style list numbers without \pntext are made as a word processor shows them.
+    QTest::newRow("pn bullets") << "pn-bullets.rtf"
+                                << QStringList{QStringLiteral("\u2022 Milk\n\u2022 Bread\nTotal")}
+                                << QStringList{QStringLiteral("\u00b7")};
+    QTest::newRow("pn numbers")
+        << "pn-numbers.rtf"
+        << QStringList{QStringLiteral(
+               "1. One\n2. Two\nBetween\na. Apples\nb. Pears\n(IV) Fourth\nStill fourth")}
+        << QStringList{};
+    QTest::newRow("pn levels with pnprev")
+        << "pn-levels.rtf"
+        << QStringList{QStringLiteral("c. Third\nc.1. Under it\nc.2. And again\nd. Fourth\nd.1. Under that")}
+        << QStringList{};
+    QTest::newRow("pn with its pntext")
+        << "pn-with-pntext.rtf" << QStringList{QStringLiteral("1. One\n2. Two")}
+        << QStringList{QStringLiteral("1. 1."), QStringLiteral("2. 2.")};
 }
 
 void TestRtfFixtures::fixtureText() {
@@ -183,6 +212,47 @@ void TestRtfFixtures::fixtureFormats() {
     // A centred paragraph from a presentation program's clipboard.
     const RichText paste = readFixture(QStringLiteral("fdo69384-paste.rtf"));
     QCOMPARE(paste.paragraphs.first().alignment, ParagraphAlignment::Center);
+}
+
+void TestRtfFixtures::characterEffects() {
+    const RichText text = readFixture(QStringLiteral("caps-super-sub.rtf"));
+    QCOMPARE(text.paragraphs.value(0).runs.size(), 7);
+    QCOMPARE(text.toPlainText(), QStringLiteral("5 m2, the 1st, H2O\ncaps and small caps\nxup ydown zsn"));
+    auto effects = [](const TextRun &run) {
+        const CharFormat &f = run.format;
+        return QStringLiteral("%1%2%3 v%4 r%5")
+            .arg(f.allCaps ? "C" : "-", f.smallCaps ? "S" : "-", f.hidden ? "H" : "-")
+            .arg(int(f.vertical))
+            .arg(f.raiseHalfPoints);
+    };
+    const Paragraph &units = text.paragraphs[0];
+    QCOMPARE(units.runs[1].text, QStringLiteral("2"));
+    QCOMPARE(units.runs[1].format.vertical, VerticalPosition::Superscript);
+    QCOMPARE(effects(runWith(text, QStringLiteral("st"))), QStringLiteral("--- v1 r0"));
+    QCOMPARE(units.runs[5].text, QStringLiteral("2"));
+    QCOMPARE(effects(units.runs[5]), QStringLiteral("--- v2 r0"));
+    QCOMPARE(effects(runWith(text, QStringLiteral("caps"))), QStringLiteral("C-- v0 r0"));
+    QCOMPARE(effects(runWith(text, QStringLiteral("small"))), QStringLiteral("-S- v0 r0"));
+    QCOMPARE(effects(runWith(text, QStringLiteral("up"))), QStringLiteral("--- v0 r6"));
+    QCOMPARE(effects(runWith(text, QStringLiteral("down"))), QStringLiteral("--- v0 r-4"));
+    QCOMPARE(effects(runWith(text, QStringLiteral("s"))), QStringLiteral("--- v1 r0"));
+    QCOMPARE(effects(text.paragraphs[2].runs.last()), QStringLiteral("--- v0 r0"));
+
+    // The writer says each of them, and only where the text uses them.
+    const QByteArray rtf = writeRtf(text);
+    for (const char *word : {"\\super", "\\sub", "\\nosupersub", "\\caps", "\\scaps", "\\up6", "\\dn4"})
+        QVERIFY2(rtf.contains(word), word);
+    QVERIFY(!writeRtf(RichText::fromPlainText(QStringLiteral("m2 H2O"))).contains("super"));
+}
+
+void TestRtfFixtures::hiddenTextKept() {
+    const RichText text = readFixture(QStringLiteral("hidden-text.rtf"));
+    const TextRun hidden = runWith(text, QStringLiteral("hidden"));
+    QCOMPARE(hidden.text, QStringLiteral("hidden"));
+    QVERIFY(hidden.format.hidden);
+    QVERIFY(!runWith(text, QStringLiteral("Visible")).format.hidden);
+    QVERIFY(!runWith(text, QStringLiteral("end.")).format.hidden);
+    QVERIFY(writeRtf(text).contains("{\\v hidden}") || writeRtf(text).contains("\\v hidden\\v0"));
 }
 
 QTEST_APPLESS_MAIN(TestRtfFixtures)

@@ -3,10 +3,12 @@
 // the whole catalogue in order with unique names. Every file is written by the test.
 #include "sheet/FilerError.h"
 #include "sheet/LayoutCatalogue.h"
-#include "sheet/LayoutCheck.h"
 #include "sheet/PageModel.h"
-#include "sheet/PeerStocks.h"
-#include "sheet/StockCatalogue.h"
+#include "stocks/GLabelsTemplates.h"
+#include "stocks/LayoutCheck.h"
+#include "stocks/LibreOfficeLabels.h"
+#include "stocks/PeerStocks.h"
+#include "stocks/StockCatalogue.h"
 
 #include "TestLayouts.h"
 

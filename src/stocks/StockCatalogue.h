@@ -5,9 +5,9 @@
 // the program's to the page's catalogue, so the New and Change Layout commands find them by
 // name like any other, and names are made unique (letters a..z folded) as they are added.
 
-#include "sheet/LabelStock.h"
-#include "sheet/PeerStocks.h"
-#include "sheet/StockSearch.h"
+#include "stocks/LabelStock.h"
+#include "stocks/PeerStocks.h"
+#include "stocks/StockSearch.h"
 
 #include <QList>
 #include <QSet>

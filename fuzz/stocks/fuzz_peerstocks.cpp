@@ -3,8 +3,10 @@
 // Aborts when a stock comes out that cannot make a page: a label count outside 1..200, a layout
 // that fails the checks every stock must pass, a name the layout file cannot hold, or an
 // equivalent listed without a part.
-#include "sheet/LayoutCheck.h"
-#include "sheet/PeerStocks.h"
+#include "stocks/GLabelsTemplates.h"
+#include "stocks/LayoutCheck.h"
+#include "stocks/LibreOfficeLabels.h"
+#include "stocks/PeerStocks.h"
 
 #include <QBuffer>
 #include <cstdlib>

@@ -17,15 +17,14 @@
 // Continuous rolls, sheets of several layouts, shapes that are not a grid, and anything that
 // fails the layout checks are left out, counted in one log line per file (quillmark.readers).
 // Files larger than kMaxFileBytes and stocks past kMaxStocksPerFile are not read.
+//
+// One reader per format: LibreOfficeLabels.h, GLabelsTemplates.h; PeerStockRecord.h holds what
+// they share.
 
-#include "sheet/LabelStock.h"
+#include "stocks/LabelStock.h"
 
 #include <QList>
 #include <QStringList>
-#include <cstdint>
-#include <optional>
-
-class QIODevice;
 
 namespace PeerStocks {
 
@@ -38,24 +37,6 @@ struct ReadResult {
     int skipped = 0;  // sheets left out
     QString error;    // the XML error that ended the file early, if any
 };
-
-// LibreOffice's labels.xml: manufacturer elements of label elements with a name and a measure
-// "C/S;hDist;vDist;width;height;left;upper;cols;rows;pageWidth;pageHeight" (1/100 mm).
-ReadResult readLibreOfficeLabels(QIODevice &in, const QString &file);
-// The user's own labels in LibreOffice's registrymodifications.xcu (Office.Labels items).
-ReadResult readLibreOfficeUserLabels(QIODevice &in, const QString &file);
-// A gLabels template file (Glabels-templates of Template elements). Templates that only name an
-// equivalent ("equiv") are returned in equivalents as (brand, part, equivalent part).
-struct Equivalent {
-    QString brand, part, equivalentPart;
-};
-ReadResult readGLabelsTemplates(QIODevice &in, const QString &file, QList<Equivalent> *equivalents = nullptr);
-
-// A gLabels length ("12.5mm", "1in", "9pt", "2pc", "1.2cm", a bare number in points) in
-// thousandths of an inch, unrounded; nothing for an unknown unit, a negative or absurd value.
-std::optional<double> gLabelsLengthThou(const QString &text);
-// Hundredths of a millimetre in thousandths of an inch, rounded to nearest, halves away from 0.
-std::int64_t hundredthsMmToThou(std::int64_t hundredthsMm);
 
 // Where the files are looked for. Each list may be overridden by an environment variable whose
 // value is a colon-separated list (empty: look nowhere):

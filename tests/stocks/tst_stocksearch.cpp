@@ -1,6 +1,6 @@
 // Select Layout's search: words of the name, maker and source, product numbers and aliases,
 // label sides and sizes in inches or millimetres, and a query typed halfway.
-#include "sheet/StockSearch.h"
+#include "stocks/StockSearch.h"
 
 #include "TestLayouts.h"
 

@@ -9,7 +9,7 @@
 //   after a number or size keeps to that unit.
 // The query is parsed once per keystroke; matching a stock does no allocation.
 
-#include "sheet/LabelStock.h"
+#include "stocks/LabelStock.h"
 
 #include <QList>
 #include <QString>

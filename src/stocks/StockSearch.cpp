@@ -1,6 +1,6 @@
-#include "sheet/StockSearch.h"
+#include "stocks/StockSearch.h"
 
-#include "sheet/LayoutCheck.h"
+#include "stocks/LayoutCheck.h"
 
 #include <QRegularExpression>
 #include <cmath>

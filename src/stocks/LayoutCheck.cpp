@@ -1,4 +1,4 @@
-#include "sheet/LayoutCheck.h"
+#include "stocks/LayoutCheck.h"
 
 #include "sheet/PageModel.h"
 
