@@ -8,6 +8,7 @@
 
 #include "app/Preferences.h"
 #include "merge/AddressListDialog.h"
+#include "merge/AddressListReading.h"
 #include "merge/MergePrinter.h"
 #include "merge/MergeSheets.h"
 #include "platform/Identity.h"
@@ -77,9 +78,12 @@ void TMainForm::mnuFillFromAddressListClick() {
     }
     AddressList list;
     try {
-        const BusyCursor busy;
-        list = readAddressListFile(path);
+        list = readAddressListWithProgress(path, this);
     } catch (const AddressListError &error) {
+        if (error.cancelled()) {
+            reopenEditorOnSelectedLabel();
+            return;
+        }
         ShowInformation(QStringLiteral("Unable to read the address list ") + path + QStringLiteral(":\n\n") +
                         error.message());
         reopenEditorOnSelectedLabel();
