@@ -166,7 +166,9 @@ void TMainForm::mnuFillFromAddressListClick() {
                 break;
             try {
                 const BusyCursor busy;
-                printMergedSheetsOnPrinter(printer, job);
+                int id = 0;
+                printMergedSheetsOnPrinter(printer, job, QFileInfo(path).fileName(), &id);
+                reportJobSent(printer.printerName(), id);
             } catch (const std::exception &error) {
                 reportError(error);
             }

@@ -206,6 +206,11 @@ private:
     void saveRecentFiles();
     // The standard error report: a message box with the error's text.
     void reportError(const std::exception &error);
+    // A job the print system took: "Sent to PRINTER as job N." in the status area for a while.
+    void reportJobSent(const QString &printerName, int job);
+    static constexpr int kJobSentMessageMs = 15000;
+    // The title print jobs of the page carry: the document's file name.
+    QString printJobTitle() const;
     // The print selection dialog: on Print, the selection goes into the page and the copy count
     // is returned; nothing for any other answer.
     std::optional<int> choosePrintSelection();

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 namespace {
 
@@ -68,11 +69,22 @@ void TMainForm::mnuPrintPageClick() {
     try {
         const BusyCursor busy;
         copyPrintOffsetsToPage();
-        printOnPrinter(printer, QuillmarkPanel->renderer(), QuillmarkPanel->page(), *copies);
+        const int job = printOnPrinter(printer, QuillmarkPanel->renderer(), QuillmarkPanel->page(), *copies,
+                                       printJobTitle());
+        reportJobSent(printer.printerName(), job);
     } catch (const std::exception &error) {
         // The job has been ended and the cursor restored; the error is reported with its text.
         reportError(error);
     }
+}
+
+QString TMainForm::printJobTitle() const {
+    return CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(CurrentFileName).fileName();
+}
+
+void TMainForm::reportJobSent(const QString &printerName, int job) {
+    statusBar()->showMessage(QStringLiteral("Sent to %1 as job %2.").arg(printerName).arg(job),
+                             kJobSentMessageMs);
 }
 
 void TMainForm::mnuPrintSetupClick() {
@@ -108,7 +120,9 @@ void TMainForm::mnuExportPdfClick() {
 }
 
 void TMainForm::mnuPrintAlignmentSheetClick() {
-    printAlignmentSheet(QuillmarkPanel->page().CurrentLayout(), this);
+    const std::optional<int> job = printAlignmentSheet(QuillmarkPanel->page().CurrentLayout(), this);
+    if (job)
+        reportJobSent(CurrentPrinter().printerName(), *job);
     // The command looked at the printers: the print command's state follows what it found.
     PrinterAvailable = CheckPrinterAvailable();
     UpdateControlStates();

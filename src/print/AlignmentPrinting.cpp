@@ -2,6 +2,7 @@
 
 #include "platform/Identity.h"
 #include "platform/Services.h"
+#include "print/CupsJob.h"
 #include "print/CurrentPrinter.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterAvailability.h"
@@ -11,22 +12,18 @@
 
 #include <QPrinter>
 
-void printAlignmentOnPrinter(QPrinter &printer, const TLabelLayoutRecord &layout,
-                             const PrintOffsets &offsets) {
-    if (!printer.isValid())
-        throw PrintError(QStringLiteral("The printer \"%1\" is not available.").arg(printer.printerName()));
-    printer.setFullPage(false);
-    printer.setCopyCount(1);
-    printer.setDocName(QStringLiteral("Alignment sheet"));
-    printAlignmentSheet(printer, layout, offsets, physicalOffsets(printer), printer.printerName());
-    if (printer.printerState() == QPrinter::Error)
-        throw PrintError(QStringLiteral("The printer \"%1\" reported an error.").arg(printer.printerName()));
+int printAlignmentOnPrinter(QPrinter &printer, const TLabelLayoutRecord &layout,
+                            const PrintOffsets &offsets) {
+    return printThroughCups(printer, QStringLiteral("Alignment sheet"), [&](QPagedPaintDevice &device) {
+        printAlignmentSheet(device, layout, offsets, QPoint(0, 0), printer.printerName());
+        return 1;
+    });
 }
 
-void printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget *parent) {
+std::optional<int> printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget *parent) {
     if (!CheckPrinterAvailable()) {
         ShowInformation(QStringLiteral("No default printer is set up. Choose or install a printer first."));
-        return;
+        return std::nullopt;
     }
     QPrinter &printer = CurrentPrinter();
     const PrintOffsets offsets = printOffsetsFor(printer.printerName());
@@ -35,16 +32,18 @@ void printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget *parent) {
     preview.offerPrint();
     CenterForm(&preview);
     if (preview.exec() != TPrintPreview::kPrintResult)
-        return;
+        return std::nullopt;
     const QString mismatch = paperMismatchQuestion(layout, printer.pageLayout());
     if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
-        return;
+        return std::nullopt;
     try {
         BusyCursorOn();
-        printAlignmentOnPrinter(printer, layout, offsets);
+        const int job = printAlignmentOnPrinter(printer, layout, offsets);
         BusyCursorOff();
+        return job;
     } catch (const std::exception &error) {
         BusyCursorOff();
         ShowMessageBox(QString::fromUtf8(error.what()), GlobalApplicationName, MB_OK | MB_ICONERROR);
     }
+    return std::nullopt;
 }
