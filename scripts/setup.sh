@@ -6,10 +6,12 @@ packages=(g++ cmake make clang-format ccache pkg-config
   fonts-liberation fonts-dejavu-core fonts-wine fontconfig xvfb xauth poppler-utils
   desktop-file-utils appstream shared-mime-info groff-base
   cups printer-driver-cups-pdf libcups2-dev libzint-dev zbar-tools dmtx-utils
-  printer-driver-dymo printer-driver-ptouch)
+  qt6-wayland weston lintian dpkg-dev printer-driver-dymo printer-driver-ptouch)
 # libzint encodes the codes on labels; zbar-tools and dmtx-utils read them back from rendered
-# pages in the tests. printer-driver-dymo and printer-driver-ptouch: the roll label printers'
-# drivers the label printer tests print through.
+# pages in the tests. qt6-wayland and weston run the program natively under a headless Wayland
+# compositor in the tests; lintian and dpkg-dev (dpkg-shlibdeps) check and make the Debian
+# package (make deb). printer-driver-dymo and printer-driver-ptouch: the roll label printers'
+# drivers of the label printer queues (tests/print/label-printer-queue.sh).
 # cups and its PDF printer serve the end-to-end print tests, which start a private scheduler of
 # their own (tests/print/cups-pdf-queue.sh); the machine's printing is left as it is. libcups2-dev:
 # label jobs are handed to CUPS through libcups, which tells whether the scheduler took them.

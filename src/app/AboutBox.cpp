@@ -72,9 +72,3 @@ QPixmap TSplashform::labelSheetPicture() {
     painter.drawRoundedRect(QRectF(79.5, 6.5, 31, 11), 3, 3);
     return pixmap;
 }
-
-void ShowAboutBox() {
-    TSplashform box(mainWindow());
-    CenterForm(&box);
-    box.exec();
-}

@@ -244,13 +244,12 @@ void TMainForm::GetSymbolbuttonClick() {
     if (!SymbolPicker) {
         // The picker reads every installed font's character map once, here, off the way to
         // the first window.
-        BusyCursorOn();
+        const BusyCursor busy;
         SymbolPicker = new TGetSymbol(this);
         // The font last used, from an earlier run too; the picker's own first choice otherwise.
         SymbolPicker->selectFont(
             ProfileFile(IniFileName()).readString(kSymbolPickerSection, kSymbolPickerFontKey, QString()));
         CenterForm(SymbolPicker);
-        BusyCursorOff();
     }
     const int result = SymbolPicker->exec();
     if (SymbolPicker->hasSymbolFonts()) {

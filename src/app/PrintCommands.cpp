@@ -19,18 +19,6 @@
 #include <QPrinter>
 #include <QStatusBar>
 
-namespace {
-
-// Ends the busy cursor when the command leaves, however it leaves.
-struct BusyCursor {
-    BusyCursor() { BusyCursorOn(); }
-    ~BusyCursor() { BusyCursorOff(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-}  // namespace
-
 std::optional<int> TMainForm::choosePrintSelection() {
     const PrintSelectionRunner &runner = printSelectionRunner();
     if (!runner)

@@ -9,7 +9,7 @@
 #include <QSet>
 
 ProfileWriteError::ProfileWriteError(const QString &path)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()), m_path(path) {}
+    : UserError(QStringLiteral("Unable to write to %1").arg(path)), m_path(path) {}
 
 namespace {
 

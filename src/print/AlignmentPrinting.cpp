@@ -39,12 +39,9 @@ std::optional<int> printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget
     if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
         return std::nullopt;
     try {
-        BusyCursorOn();
-        const int job = printAlignmentOnPrinter(printer, layout, offsets);
-        BusyCursorOff();
-        return job;
+        const BusyCursor busy;
+        return printAlignmentOnPrinter(printer, layout, offsets);
     } catch (const std::exception &error) {
-        BusyCursorOff();
         ShowMessageBox(QString::fromUtf8(error.what()), GlobalApplicationName, MB_OK | MB_ICONERROR);
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegularExpression>
 
 #include <zint.h>
 
@@ -142,6 +143,20 @@ CacheEntry encode(const CodeField &code) {
         result = ZBarcode_Buffer_Vector(s, 0);
     if (result >= ZINT_ERROR || !s->vector) {
         QString reason = QString::fromLatin1(s->errtxt);
+        // A wrong check digit: say which digit is right, with the whole corrected data.
+        static const QRegularExpression expecting(QStringLiteral("check digit '.', expecting '(\\d)'"));
+        const QRegularExpressionMatch wrong = expecting.match(reason);
+        const TypeInfo *named = typeInfo(code.type);
+        if (wrong.hasMatch() && named && allDigits(code.data)) {
+            const qsizetype n = code.data.size();
+            entry.error = QStringLiteral("%1 needs %2 or %3 digits; the %3th is a check digit: %4")
+                              .arg(QLatin1String(named->name))
+                              .arg(n - 1)
+                              .arg(n)
+                              .arg(code.data.left(n - 1) + wrong.captured(1));
+            ZBarcode_Delete(s);
+            return entry;
+        }
         // The library prefixes its messages with a number: "Error 773: ...".
         const qsizetype colon = reason.indexOf(QLatin1String(": "));
         if (reason.startsWith(QLatin1String("Error")) && colon > 0)

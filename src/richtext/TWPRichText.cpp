@@ -727,12 +727,6 @@ void TWPRichText::setVerticalPosition(VerticalPosition position) {
     applyCharFormat(modifier);
 }
 
-void TWPRichText::setStrikeout(bool on) {
-    QTextCharFormat modifier;
-    modifier.setFontStrikeOut(on);
-    applyCharFormat(modifier);
-}
-
 void TWPRichText::setAlignment(ParagraphAlignment alignment) {
     QTextCursor cursor = d->cursor();
     cursor.mergeBlockFormat(blockFormat(alignment));

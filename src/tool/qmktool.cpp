@@ -225,7 +225,7 @@ std::pair<int, QString> labelValue(const QString &option, const QString &value, 
     bool ok = false;
     const int n = equals > 0 ? value.left(equals).toInt(&ok) : 0;
     if (!ok)
-        throw FilerError(QStringLiteral("--%1 wants %2, not \"%3\"").arg(option, QLatin1String(form), value));
+        throw UsageError{QStringLiteral("--%1 wants %2, not \"%3\"").arg(option, QLatin1String(form), value)};
     return {n, value.mid(equals + 1)};
 }
 
@@ -270,7 +270,7 @@ int newDocument(const QStringList &args) {
         bool ok = false;
         const int n = equals > 0 ? value.left(equals).toInt(&ok) : 0;
         if (!ok)
-            throw FilerError(QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value));
+            throw UsageError{QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value)};
         texts.append({n, value.mid(equals + 1)});
     }
 
@@ -286,9 +286,9 @@ int newDocument(const QStringList &args) {
     format.halfPoints = 20;
     auto checkLabel = [&page](int n) {
         if (n < 1 || n > page.LabelsPerPage())
-            throw FilerError(QStringLiteral("Label %1 does not exist: the layout has %2 labels")
+            throw UsageError{QStringLiteral("Label %1 does not exist: the layout has %2 labels")
                                  .arg(n)
-                                 .arg(page.LabelsPerPage()));
+                                 .arg(page.LabelsPerPage())};
     };
     for (const auto &[n, text] : texts) {
         checkLabel(n);
@@ -338,7 +338,7 @@ int newDocument(const QStringList &args) {
         const auto [n, rest] = labelValue(QStringLiteral("code"), value, "N=TYPE:DATA");
         const qsizetype colon = rest.indexOf(QLatin1Char(':'));
         if (colon <= 0)
-            throw FilerError(QStringLiteral("--code wants N=TYPE:DATA, not \"%1\"").arg(value));
+            throw UsageError{QStringLiteral("--code wants N=TYPE:DATA, not \"%1\"").arg(value)};
         QString error;
         std::optional<CodeField> made = makeCode(rest.left(colon), rest.mid(colon + 1), &error);
         if (!made)
@@ -681,11 +681,7 @@ int main(int argc, char **argv) {
             err << "qmktool: " << error.message << '\n';
         err << kUsage;
         return 2;
-    } catch (const FilerError &error) {
-        out().flush();
-        QTextStream(stderr) << "qmktool: " << error.message() << '\n';
-        return 1;
-    } catch (const PrintError &error) {
+    } catch (const UserError &error) {
         out().flush();
         QTextStream(stderr) << "qmktool: " << error.message() << '\n';
         return 1;

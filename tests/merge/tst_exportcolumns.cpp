@@ -200,8 +200,8 @@ void TestExportColumns::dialogProposesTheTemplate() {
 void TestExportColumns::dialogTicksOnlyAddressColumns() {
     AddressList list;
     list.columns = {"Name", "Phone", "Street", "Member since", "City", "Notes"};
-    list.rows = {{"Ann", "555 0100", "1 High St", "0/0/00", "York", "False"}};
-    list.rowLines = {2};
+    list.rows.setWidth(list.columns.size());
+    list.rows.append({"Ann", "555 0100", "1 High St", "0/0/00", "York", "False"}, 2);
     PageModel page;
     page.AddLayout(addressSheet());
     page.ApplyLayout(addressSheet().Description, false);
