@@ -10,6 +10,7 @@
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "print/PrinterJob.h"
+#include "print/PrinterMedium.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/QMKpanel.h"
 
@@ -47,9 +48,11 @@ void TMainForm::mnuPrintPageClick() {
     UpdateControlStates();
     if (!copies || *copies < 1)
         return;
-    // Printing never changes the paper; a mismatch is the user's to judge before a sheet of
-    // labels goes through the printer.
+    // Printing never changes the paper of a sheet printer; a mismatch is the user's to judge
+    // before a sheet of labels goes through the printer. A label printer with a medium of the
+    // layout's size is set to that medium.
     QPrinter &printer = CurrentPrinter();
+    chooseLayoutMedium(printer, QuillmarkPanel->page().CurrentLayout());
     const QString mismatch =
         paperMismatchQuestion(QuillmarkPanel->page().CurrentLayout(), printer.pageLayout());
     if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))

@@ -7,6 +7,7 @@
 #include "print/PrintPreview.h"
 #include "print/PrinterAvailability.h"
 #include "print/PrinterJob.h"
+#include "print/PrinterMedium.h"
 #include "sheet/AlignmentSheet.h"
 #include "sheet/PagePrinting.h"
 
@@ -26,6 +27,7 @@ std::optional<int> printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget
         return std::nullopt;
     }
     QPrinter &printer = CurrentPrinter();
+    chooseLayoutMedium(printer, layout);
     const PrintOffsets offsets = printOffsetsFor(printer.printerName());
     TPrintPreview preview(previewAlignmentSheetOnPrinter(printer, layout, offsets), parent);
     preview.setWindowTitle(QStringLiteral("Alignment Sheet"));

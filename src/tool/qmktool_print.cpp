@@ -3,6 +3,7 @@
 #include "print/AlignmentPrinting.h"
 #include "print/CurrentPrinter.h"
 #include "print/PrinterJob.h"
+#include "print/PrinterMedium.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/PageRenderer.h"
 #include "tool/PrintModule.h"
@@ -28,7 +29,9 @@ bool choosePrinter(QPrinter &printer, const QString &printerName, QString &error
     return true;
 }
 
-QString mismatchWarning(const TLabelLayoutRecord &layout, const QPrinter &printer) {
+// A label printer with a medium of the layout's size is set to it first, so it is no mismatch.
+QString mismatchWarning(const TLabelLayoutRecord &layout, QPrinter &printer) {
+    chooseLayoutMedium(printer, layout);
     QString warning = paperMismatch(layout, printer.pageLayout());
     if (!warning.isEmpty())
         warning += QStringLiteral(" Printed anyway.");

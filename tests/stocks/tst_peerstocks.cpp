@@ -74,6 +74,8 @@ private slots:
     void libreOfficeUserLabels();
     void gLabelsShapes_data();
     void gLabelsShapes();
+    void gLabelsRollLabelsTurnLongSideAcross_data();
+    void gLabelsRollLabelsTurnLongSideAcross();
     void gLabelsLeftOut_data();
     void gLabelsLeftOut();
     void malformedXmlKeepsWhatCameBefore();
@@ -350,6 +352,47 @@ void TestPeerStocks::gLabelsShapes() {
     QCOMPARE(result.stocks[0].maker, QStringLiteral("Acme"));
     QCOMPARE(result.stocks[0].product, QStringLiteral("P-1"));
     QVERIFY(r.name().startsWith(QStringLiteral("Acme P-1 Test, ")));
+}
+
+// Templates as gLabels 3.4 ships them (glabels-data: dymo-other-templates.xml,
+// brother-other-templates.xml): one label on a page of its size, narrow side first.
+void TestPeerStocks::gLabelsRollLabelsTurnLongSideAcross_data() {
+    QTest::addColumn<QByteArray>("templ");
+    QTest::addColumn<QList<int>>("fields");  // width height pageWidth pageHeight freeLeft freeTop freeRight
+    QTest::addColumn<QString>("nameEnd");
+    QTest::newRow("DYMO 99010")
+        << QByteArray(
+               "<Template brand=\"Dymo\" part=\"99010\" size=\"Other\" width=\"28mm\" height=\"89mm\" "
+               "_description=\"Address Labels\"><Label-rectangle id=\"0\" width=\"28mm\" height=\"89mm\" "
+               "round=\"0pt\" x_waste=\"0pt\" y_waste=\"0pt\"><Markup-margin size=\"0pt\"/>"
+               "<Layout nx=\"1\" ny=\"1\" x0=\"0pt\" y0=\"0pt\" dx=\"28mm\" dy=\"89mm\"/>"
+               "</Label-rectangle></Template>")
+        << QList<int>{3504, 1102, 3504, 1102, 40, 60, 3464} << ", 89 x 28 mm, 1 per sheet, 3.504 x 1.102 in";
+    QTest::newRow("Brother DK-1201, no pitch")
+        << QByteArray(
+               "<Template brand=\"Brother\" part=\"DK-1201\" size=\"Other\" width=\"82pt\" height=\"255pt\" "
+               "_description=\"Standard Address Labels 29mm x 90mm\"><Label-rectangle id=\"0\" "
+               "width=\"82pt\" "
+               "height=\"255pt\" round=\"4pt\" x_waste=\"0\" y_waste=\"0\">"
+               "<Markup-rect x1=\"4.25pt\" y1=\"8.5pt\" w=\"73.5pt\" h=\"238pt\" r=\"0\" />"
+               "<Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\" dx=\"0\" dy=\"0\"/></Label-rectangle></Template>")
+        << QList<int>{3542, 1139, 3542, 1139, 40, 60, 3502}
+        << ", 89.96 x 28.93 mm, 1 per sheet, 3.542 x 1.139 in";
+}
+
+void TestPeerStocks::gLabelsRollLabelsTurnLongSideAcross() {
+    QFETCH(QByteArray, templ);
+    QFETCH(QList<int>, fields);
+    QFETCH(QString, nameEnd);
+    const PeerStocks::ReadResult result = readGLabels(gLabelsFile(templ + '\n'));
+    QCOMPARE(result.skipped, 0);
+    QCOMPARE(result.stocks.size(), 1);
+    const TLabelLayoutRecord &r = result.stocks[0].layout;
+    QCOMPARE((QList<int>{r.LabelWidth, r.LabelHeight, r.PageWidth, r.PageHeight, r.FreeLeft, r.FreeTop,
+                         r.FreeRight}),
+             fields);
+    QCOMPARE(r.PaperSize, -1);
+    QVERIFY2(r.name().endsWith(nameEnd), qPrintable(r.name()));
 }
 
 void TestPeerStocks::gLabelsLeftOut_data() {
