@@ -60,9 +60,27 @@ void BM_PrintToCupsQueue(benchmark::State &state) {
     }
 }
 
+// The same sheet with a QR code of its own under every address (target: within 1.5 times the
+// text page). Codes are encoded on first use; every label's is different.
+void fillQrSheet(PageModel &page) {
+    fillAddressSheet(page);
+    for (int n = 1; n <= page.LabelsPerPage(); ++n) {
+        CodeField code;
+        code.type = QStringLiteral("QR");
+        code.data = QStringLiteral("https://example.org/q/%1").arg(n);
+        code.scalePercent = 40;
+        RichText text = page.LabelStorage(n)->RtfText();
+        text.paragraphs.last().runs.append(TextRun{text.paragraphs.last().markFormat, LabelObject{code}});
+        page.LabelStorage(n)->setRtfText(text);
+    }
+}
+
 void BM_PdfInMemory(benchmark::State &state) {
     PageModel page;
-    fillAddressSheet(page);
+    if (state.range(0))
+        fillQrSheet(page);
+    else
+        fillAddressSheet(page);
     for (auto _ : state) {
         PageRenderer renderer;
         QBuffer buffer;
@@ -83,6 +101,11 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
     benchmark::RegisterBenchmark("30-up page as PDF in memory, texts laid out afresh", BM_PdfInMemory)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "30-up page with a QR code in each label as PDF in memory (target 1.5 x text)", BM_PdfInMemory)
+        ->Arg(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -16,7 +16,7 @@ seeds=${2:?seed folder}
 minutes=${3:?minutes per target}
 shift 3
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(document catalogue peerstocks rtf settings help labellayout addresslist)
+[ ${#targets[@]} -gt 0 ] || targets=(document catalogue peerstocks userlayouts rtf settings help labellayout addresslist)
 
 # Per-target options: input size and per-input limits (a label slower than 2 s to lay out would
 # hang the program at start; see README.md).
@@ -24,7 +24,7 @@ options() {
   case "$1" in
     rtf) echo "-max_len=4096 -timeout=5 -rss_limit_mb=512 -dict=fuzz/rtf/rtf.dict" ;;
     labellayout) echo "-max_len=65536 -timeout=2 -rss_limit_mb=1024 -dict=fuzz/rtf/rtf.dict" ;;
-    document | catalogue | help) echo "-max_len=8192 -timeout=5 -rss_limit_mb=512" ;;
+    document | catalogue | userlayouts | help) echo "-max_len=8192 -timeout=5 -rss_limit_mb=512" ;;
     settings) echo "-max_len=4096 -timeout=5 -rss_limit_mb=512" ;;
     peerstocks) echo "-max_len=16384 -timeout=5 -rss_limit_mb=512" ;;
     addresslist) echo "-max_len=65536 -timeout=5 -rss_limit_mb=512" ;;

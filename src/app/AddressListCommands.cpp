@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "print/CurrentPrinter.h"
 #include "print/PrinterAvailability.h"
+#include "print/PrinterMedium.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/QMKpanel.h"
 
@@ -158,12 +159,15 @@ void TMainForm::mnuFillFromAddressListClick() {
             if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Print anyway?")))
                 break;
             QPrinter &printer = CurrentPrinter();
+            chooseLayoutMedium(printer, layout);
             const QString mismatch = paperMismatchQuestion(layout, printer.pageLayout());
             if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
                 break;
             try {
                 const BusyCursor busy;
-                printMergedSheetsOnPrinter(printer, job);
+                int id = 0;
+                printMergedSheetsOnPrinter(printer, job, QFileInfo(path).fileName(), &id);
+                reportJobSent(printer.printerName(), id);
             } catch (const std::exception &error) {
                 reportError(error);
             }

@@ -31,6 +31,7 @@ void TMainForm::createEditor() {
     CopyContentstoAllLabels1 = WPPopupMenu->addAction(QStringLiteral("Copy Contents to All Labels"), this,
                                                       &TMainForm::ReplicateAllbuttonClick);
     createAddressListCommands();
+    createPictureCommands(WPPopupMenu);
     WPRichText1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WPRichText1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { WPPopupMenu->popup(WPRichText1->mapToGlobal(at)); });

@@ -89,6 +89,7 @@ public:
     QAction *mnuExportPdf = nullptr, *mnuPrintAlignmentSheet = nullptr;
     QAction *mnuFillFromAddressList = nullptr;
     QMenu *mnuInsertField = nullptr;  // in the editor's context menu, once a list was chosen
+    QAction *mnuInsertPicture = nullptr, *mnuInsertCode = nullptr;  // the editor's context menu
     QAction *Exit1 = nullptr;
     QAction *Contents1 = nullptr, *SearchforHelpOn1 = nullptr, *HelponHelp1 = nullptr;
     QAction *mnushowHint = nullptr, *About1 = nullptr, *VisitOurInternetWebsite1 = nullptr;
@@ -125,6 +126,13 @@ public:
     void mnuFillFromAddressListClick();
     // {column} at the editor's caret, an edit like any other.
     void InsertFieldClick(const QString &column);
+    // A picture file, or a code of a type and data, at the editor's caret, shrunk to fit the
+    // writable area; an edit like any other (PictureCommands.cpp).
+    void mnuInsertPictureClick();
+    void mnuInsertCodeClick();
+    // Inserts a made picture or code at the caret; a picture beyond the document's picture
+    // bytes is refused with a message.
+    void insertLabelObject(LabelObject object);
     // The columns of the address list chosen last in this run; Insert Field offers them.
     QStringList AddressListColumns;
     void Exit1Click();
@@ -209,12 +217,20 @@ private:
     void saveRecentFiles();
     // The standard error report: a message box with the error's text.
     void reportError(const std::exception &error);
+    // A job the print system took: "Sent to PRINTER as job N." in the status area for a while.
+    void reportJobSent(const QString &printerName, int job);
+    static constexpr int kJobSentMessageMs = 15000;
+    // The title print jobs of the page carry: the document's file name.
+    QString printJobTitle() const;
     // The print selection dialog: on Print, the selection goes into the page and the copy count
     // is returned; nothing for any other answer.
     std::optional<int> choosePrintSelection();
     // The current printer's adjustments into the page, for the job about to start.
     void copyPrintOffsetsToPage();
     void createAddressListCommands();
+    // Adds Insert Picture... and Insert Code... to `menu` (the editor's context menu, and an
+    // Edit menu where there is one).
+    void createPictureCommands(QMenu *menu);
     void updateInsertFieldMenu();
     // The save routine's outcome, kept so the close question can tell a failed save.
     bool m_lastSaveFailed = false;

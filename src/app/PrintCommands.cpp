@@ -10,12 +10,14 @@
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "print/PrinterJob.h"
+#include "print/PrinterMedium.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/QMKpanel.h"
 
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 std::optional<int> TMainForm::choosePrintSelection() {
     const PrintSelectionRunner &runner = printSelectionRunner();
@@ -46,9 +48,11 @@ void TMainForm::mnuPrintPageClick() {
     UpdateControlStates();
     if (!copies || *copies < 1)
         return;
-    // Printing never changes the paper; a mismatch is the user's to judge before a sheet of
-    // labels goes through the printer.
+    // Printing never changes the paper of a sheet printer; a mismatch is the user's to judge
+    // before a sheet of labels goes through the printer. A label printer with a medium of the
+    // layout's size is set to that medium.
     QPrinter &printer = CurrentPrinter();
+    chooseLayoutMedium(printer, QuillmarkPanel->page().CurrentLayout());
     const QString mismatch =
         paperMismatchQuestion(QuillmarkPanel->page().CurrentLayout(), printer.pageLayout());
     if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
@@ -56,11 +60,22 @@ void TMainForm::mnuPrintPageClick() {
     try {
         const BusyCursor busy;
         copyPrintOffsetsToPage();
-        printOnPrinter(printer, QuillmarkPanel->renderer(), QuillmarkPanel->page(), *copies);
+        const int job = printOnPrinter(printer, QuillmarkPanel->renderer(), QuillmarkPanel->page(), *copies,
+                                       printJobTitle());
+        reportJobSent(printer.printerName(), job);
     } catch (const std::exception &error) {
         // The job has been ended and the cursor restored; the error is reported with its text.
         reportError(error);
     }
+}
+
+QString TMainForm::printJobTitle() const {
+    return CurrentFileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(CurrentFileName).fileName();
+}
+
+void TMainForm::reportJobSent(const QString &printerName, int job) {
+    statusBar()->showMessage(QStringLiteral("Sent to %1 as job %2.").arg(printerName).arg(job),
+                             kJobSentMessageMs);
 }
 
 void TMainForm::mnuPrintSetupClick() {
@@ -101,7 +116,9 @@ void TMainForm::mnuExportPdfClick() {
 }
 
 void TMainForm::mnuPrintAlignmentSheetClick() {
-    printAlignmentSheet(QuillmarkPanel->page().CurrentLayout(), this);
+    const std::optional<int> job = printAlignmentSheet(QuillmarkPanel->page().CurrentLayout(), this);
+    if (job)
+        reportJobSent(CurrentPrinter().printerName(), *job);
     // The command looked at the printers: the print command's state follows what it found.
     PrinterAvailable = CheckPrinterAvailable();
     UpdateControlStates();

@@ -1,18 +1,19 @@
 #include "merge/MergePrinter.h"
 
-#include "print/PrinterJob.h"
+#include "print/CupsJob.h"
 #include "sheet/PagePrinting.h"
 
 #include <QPrinter>
 
-MergeOutcome printMergedSheetsOnPrinter(QPrinter &printer, const MergeJob &job) {
-    if (!printer.isValid())
-        throw PrintError(QStringLiteral("The printer \"%1\" is not available.").arg(printer.printerName()));
-    printer.setFullPage(false);
-    printer.setCopyCount(1);
-    printer.setDocName(QStringLiteral("Address labels"));
-    const MergeOutcome outcome = printMergedSheets(printer, job, physicalOffsets(printer));
-    if (printer.printerState() == QPrinter::Error)
-        throw PrintError(QStringLiteral("The printer \"%1\" reported an error.").arg(printer.printerName()));
+MergeOutcome printMergedSheetsOnPrinter(QPrinter &printer, const MergeJob &job, const QString &title,
+                                        int *jobId) {
+    MergeOutcome outcome;
+    const int id = printThroughCups(printer, title, [&](QPagedPaintDevice &device) {
+        // The job's PDF covers the whole paper: its canvas origin is the paper's corner.
+        outcome = printMergedSheets(device, job, QPoint(0, 0));
+        return outcome.sheets * job.copies;
+    });
+    if (jobId)
+        *jobId = id;
     return outcome;
 }

@@ -68,6 +68,16 @@ QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
     return rows;
 }
 
+QStringList rowsWithBadCodes(const MergeTemplate &merge, const AddressList &list, int limit) {
+    QStringList problems;
+    for (qsizetype r = 0; r < list.rows.size() && problems.size() < limit; ++r) {
+        const QString problem = merge.codeProblem(list.rows[r]);
+        if (!problem.isEmpty())
+            problems.append(QStringLiteral("Row %1: %2").arg(r + 1).arg(problem));
+    }
+    return problems;
+}
+
 QString notFittingMessage(const QList<int> &rows) {
     constexpr int kShown = 12;
     if (rows.isEmpty())

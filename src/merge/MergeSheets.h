@@ -32,6 +32,9 @@ int mergedSheetCount(int rows, int labelsPerPage, int startLabel);
 // whose label text does not fit its label.
 QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
                           const TLabelLayoutRecord &layout, int first, int count);
+// The rows among all of the list whose codes cannot be drawn from their values, each as
+// "Row 5: EAN-13 needs 12 or 13 digits; ..." (at most `limit` of them).
+QStringList rowsWithBadCodes(const MergeTemplate &merge, const AddressList &list, int limit = 12);
 // "Row 5 does not fit its label." / "Rows 5, 17 and 40 do not fit their labels." (a long list is
 // shortened: "Rows 1, 2, ... and 37 more do not fit their labels.").
 QString notFittingMessage(const QList<int> &rows);

@@ -1,5 +1,7 @@
 #include "merge/MergeTemplate.h"
 
+#include "richtext/Barcode.h"
+
 namespace {
 
 struct FieldSpan {
@@ -99,16 +101,26 @@ QString someColumns(const QStringList &columns) {
 
 }  // namespace
 
+// The text of a paragraph and the data of its codes, where fields are looked for.
+QStringList fieldTexts(const Paragraph &paragraph) {
+    QStringList texts{paragraphText(paragraph)};
+    for (const TextRun &run : paragraph.runs)
+        if (run.object && run.object->code())
+            texts.append(run.object->code()->data);
+    return texts;
+}
+
 QStringList templateFields(const RichText &text) {
     QStringList names;
     for (const Paragraph &paragraph : text.paragraphs)
-        for (const FieldSpan &field : findFields(paragraphText(paragraph))) {
-            bool known = false;
-            for (const QString &n : std::as_const(names))
-                known = known || n.compare(field.name, Qt::CaseInsensitive) == 0;
-            if (!known)
-                names.append(field.name);
-        }
+        for (const QString &fieldText : fieldTexts(paragraph))
+            for (const FieldSpan &field : findFields(fieldText)) {
+                bool known = false;
+                for (const QString &n : std::as_const(names))
+                    known = known || n.compare(field.name, Qt::CaseInsensitive) == 0;
+                if (!known)
+                    names.append(field.name);
+            }
     return names;
 }
 
@@ -127,13 +139,40 @@ MergeTemplate::MergeTemplate(const RichText &text, const QStringList &columns) {
         const QString whole = paragraphText(paragraph);
         const QList<FieldSpan> fields = findFields(whole);
         bool literalText = false;
+        // A picture is content of the line; a code with fields is a field of it.
+        auto objectPiece = [&](const TextRun &run) {
+            Piece piece{run.text, -1, run.format};
+            piece.object = run.object;
+            const CodeField *code = run.object->code();
+            const QList<FieldSpan> codeFields = code ? findFields(code->data) : QList<FieldSpan>();
+            qsizetype at = 0;
+            for (const FieldSpan &field : codeFields) {
+                const int c = column(field.name);
+                if (c < 0)
+                    throw MergeError(QStringLiteral("The label's field {%1} names no column of the list. Its "
+                                                    "columns are: %2.")
+                                         .arg(field.name, columns.join(QStringLiteral(", "))));
+                piece.codeParts.append({code->data.mid(at, field.open - at), -1});
+                piece.codeParts.append({QString(), c});
+                at = field.close + 1;
+            }
+            if (!codeFields.isEmpty()) {
+                piece.codeParts.append({code->data.mid(at), -1});
+                anyField = true;
+            } else {
+                literalText = true;
+            }
+            return piece;
+        };
         // Literal text keeps each run's own format: it is cut at run ends as well as at fields.
         auto addLiteral = [&](qsizetype from, qsizetype to) {
             qsizetype at = 0;
             for (const TextRun &run : paragraph.runs) {
                 const qsizetype a = std::max(from, at);
                 const qsizetype b = std::min(to, at + run.text.size());
-                if (a < b) {
+                if (a < b && run.object) {
+                    line.pieces.append(objectPiece(run));
+                } else if (a < b) {
                     const QString piece = run.text.mid(a - at, b - a);
                     literalText = literalText || !piece.trimmed().isEmpty();
                     line.pieces.append(Piece{piece, -1, run.format});
@@ -155,7 +194,9 @@ MergeTemplate::MergeTemplate(const RichText &text, const QStringList &columns) {
             anyField = true;
         }
         addLiteral(from, whole.size());
-        line.fieldsOnly = !fields.isEmpty() && !literalText;
+        const bool codeFields = std::any_of(line.pieces.cbegin(), line.pieces.cend(),
+                                            [](const Piece &piece) { return !piece.codeParts.isEmpty(); });
+        line.fieldsOnly = (!fields.isEmpty() || codeFields) && !literalText;
         m_lines.append(line);
     }
     if (!anyField)
@@ -181,7 +222,8 @@ RichText MergeTemplate::fill(const QStringList &row) const {
         if (line.fieldsOnly) {
             bool allEmpty = true;
             for (const Piece &piece : line.pieces)
-                if (piece.column >= 0 && !row.value(piece.column).trimmed().isEmpty())
+                if ((piece.column >= 0 && !row.value(piece.column).trimmed().isEmpty()) ||
+                    (!piece.codeParts.isEmpty() && filledCode(piece, row)))
                     allEmpty = false;
             if (allEmpty)
                 continue;
@@ -193,6 +235,18 @@ RichText MergeTemplate::fill(const QStringList &row) const {
         // "London W1A 1AA", and "{Title} {Name}" without a title begins with the name.
         bool afterEmptyValue = false;
         for (const Piece &piece : line.pieces) {
+            if (piece.object && piece.codeParts.isEmpty()) {
+                paragraph.runs.append(TextRun{piece.format, piece.object});
+                afterEmptyValue = false;
+                continue;
+            }
+            if (piece.object) {
+                std::optional<CodeField> code = filledCode(piece, row);
+                afterEmptyValue = !code;
+                if (code)
+                    paragraph.runs.append(TextRun{piece.format, LabelObject{std::move(*code)}});
+                continue;
+            }
             if (piece.column < 0) {
                 QString text = piece.text;
                 if (afterEmptyValue && endsInBlankOrEmpty(paragraph)) {
@@ -229,4 +283,39 @@ RichText MergeTemplate::fill(const QStringList &row) const {
         result.paragraphs.append(Paragraph{});
     result.limitToLabel();
     return result;
+}
+
+std::optional<CodeField> MergeTemplate::filledCode(const Piece &piece, const QStringList &row) {
+    const CodeField *code = piece.object ? piece.object->code() : nullptr;
+    if (!code)
+        return std::nullopt;
+    CodeField filled = *code;
+    filled.data.clear();
+    for (const auto &[text, column] : piece.codeParts) {
+        if (column < 0) {
+            filled.data += text;
+            continue;
+        }
+        const QString value = row.value(column).trimmed();
+        if (value.isEmpty())
+            return std::nullopt;
+        filled.data += value;
+    }
+    // The picture shown in the field's place was made for the template's data: a printed
+    // label draws the code from its data, and this text is never saved.
+    filled.result = PictureData();
+    return filled;
+}
+
+QString MergeTemplate::codeProblem(const QStringList &row) const {
+    for (const Line &line : m_lines)
+        for (const Piece &piece : line.pieces) {
+            if (piece.codeParts.isEmpty())
+                continue;
+            const std::optional<CodeField> code = filledCode(piece, row);
+            QString error;
+            if (code && !encodeCode(*code, &error))
+                return error;
+        }
+    return {};
 }

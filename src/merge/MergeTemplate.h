@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <memory>
+#include <optional>
 
 class MergeError : public UserError {
 public:
@@ -34,7 +36,11 @@ public:
     static MergeTemplate fromColumns(const QList<int> &columns, const CharFormat &format);
 
     // The label text for one row (values in the list's column order), cut to the label limits.
+    // A code whose data holds fields takes the row's values; it is left out when one is empty.
     RichText fill(const QStringList &row) const;
+    // Why a code of the row's label cannot be drawn ("EAN-13 needs 12 or 13 digits; ..."), or
+    // nothing when every code can.
+    QString codeProblem(const QStringList &row) const;
 
 private:
     MergeTemplate() = default;
@@ -42,7 +48,13 @@ private:
         QString text;     // literal text, when column < 0
         int column = -1;  // the field's column
         CharFormat format;
+        // A picture or code in the text. A code whose data holds fields has its data in parts:
+        // literal text (column < 0) and fields.
+        std::shared_ptr<const LabelObject> object = {};
+        QList<std::pair<QString, int>> codeParts = {};
     };
+    // The piece's code filled from the row; nothing when a value is empty.
+    static std::optional<CodeField> filledCode(const Piece &piece, const QStringList &row);
     struct Line {
         ParagraphAlignment alignment = ParagraphAlignment::Left;
         CharFormat markFormat;

@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <QFile>
@@ -64,7 +65,24 @@ QString SingleInstanceGuard::privateRuntimeFolder() {
     const QString own =
         QDir::tempPath() + QStringLiteral("/quillmark-runtime-") + QString::number(qulonglong(::getuid()));
     ::mkdir(QFile::encodeName(own).constData(), 0700);  // fails harmlessly when it exists
-    return isPrivateFolder(own) ? own : QString();
+    if (isPrivateFolder(own))
+        return own;
+    // Someone else made (or opened up) that name in the shared temporary folder, where anyone
+    // may: the user's cache folder is theirs alone, so every copy of this user meets there.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return QString();
+    const QString inCache = cache + QStringLiteral("/quillmark/runtime");
+    QDir().mkpath(cache + QStringLiteral("/quillmark"));
+    const QByteArray native = QFile::encodeName(inCache);
+    ::mkdir(native.constData(), 0700);
+    struct stat info {};
+    // A folder of the user's own made with a wider mode (by hand) is closed up; anything else is
+    // left alone and not used.
+    if (::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+        (info.st_mode & 077) != 0)
+        ::chmod(native.constData(), 0700);
+    return isPrivateFolder(inCache) ? inCache : QString();
 }
 
 QString SingleInstanceGuard::defaultServerName() {

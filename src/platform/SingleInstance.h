@@ -27,7 +27,8 @@ public:
     static QString serverNameFor(const QString &programFileName);
     // $XDG_RUNTIME_DIR when it is a folder of this user's that no one else may enter; otherwise
     // "quillmark-runtime-<uid>" in the temporary folder, made 0700 when missing and used only when it is
-    // such a folder. Empty when neither is. Ends without a slash.
+    // such a folder; otherwise (another user took that name first) "quillmark/runtime" in the
+    // user's cache folder ($XDG_CACHE_HOME), made 0700. Empty when none is. Ends without a slash.
     static QString privateRuntimeFolder();
 
     explicit SingleInstanceGuard(const QString &serverName = defaultServerName(), QObject *parent = nullptr);

@@ -183,7 +183,7 @@ FileWriteResult writeWholeFile(const QString &path, const QByteArray &bytes, Fil
     if (!exists && errno != ENOENT)
         return FileWriteResult::CannotCreate;
     if (exists && !S_ISREG(st.st_mode))
-        return FileWriteResult::CannotCreate;
+        return FileWriteResult::NotRegularFile;
 
     // A file with other hard links is rewritten in place: a rename would part it from them.
     if (!exists || st.st_nlink <= 1) {
@@ -205,6 +205,8 @@ QString fileWriteProblem(FileWriteResult result, const QString &path) {
             break;
         case FileWriteResult::CannotCreate:
             return QStringLiteral("Cannot create file %1").arg(path);
+        case FileWriteResult::NotRegularFile:
+            return QStringLiteral("%1 is not a regular file: only a regular file is replaced.").arg(path);
         case FileWriteResult::WriteFailed:
             return QStringLiteral("Cannot write file %1").arg(path);
     }

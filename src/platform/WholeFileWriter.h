@@ -8,8 +8,9 @@
 
 enum class FileWriteResult {
     Written,
-    CannotCreate,  // nothing was written: no file can be made or opened there
-    WriteFailed,   // the write itself failed; the previous content is back
+    CannotCreate,    // nothing was written: no file can be made or opened there
+    NotRegularFile,  // nothing was written: the name is a device, FIFO, folder or socket
+    WriteFailed,     // the write itself failed; the previous content is back
 };
 
 enum class FileSync {
@@ -26,11 +27,13 @@ enum class FileSync {
 // new files, the owner cannot be given to the new file, or other hard links share the file), the
 // file is rewritten in place instead: its previous bytes are held in memory and written back if
 // the write fails. Either way a failure leaves the previous content, and a file that did not
-// exist before is not left behind. Only a regular file is ever written.
+// exist before is not left behind. Only a regular file is ever written: a device, a FIFO or a
+// folder of that name (or a link to one) is left as it is, for root too.
 FileWriteResult writeWholeFile(const QString &path, const QByteArray &bytes,
                                FileSync sync = FileSync::Synced);
 
-// "Cannot create file <path>" or "Cannot write file <path>" for a failed write; empty once written.
+// "Cannot create file <path>", "<path> is not a regular file ..." or "Cannot write file <path>"
+// for a failed write; empty once written.
 QString fileWriteProblem(FileWriteResult result, const QString &path);
 
 // Tests: creating the temporary file fails as in a folder that takes no new files, which cannot

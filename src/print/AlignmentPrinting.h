@@ -6,15 +6,18 @@
 #include "platform/PrintOffsets.h"
 #include "sheet/LayoutRecord.h"
 
+#include <optional>
+
 class QPrinter;
 class QWidget;
 
-// One job of one page on printer with the sheet of layout, moved by offsets. The job is titled
-// "Alignment sheet"; the paper size and orientation are left as they are. Throws PrintError.
-void printAlignmentOnPrinter(QPrinter &printer, const TLabelLayoutRecord &layout,
-                             const PrintOffsets &offsets);
+// One job of one page on printer with the sheet of layout, moved by offsets, handed to CUPS
+// (print/CupsJob.h) titled "Alignment sheet"; the paper size and orientation are used as they
+// are. Returns the job id; throws PrintError with the reason when the job is refused.
+int printAlignmentOnPrinter(QPrinter &printer, const TLabelLayoutRecord &layout, const PrintOffsets &offsets);
 
 // The sheet of layout on the current printer with that printer's adjustments: a preview with a
 // Print button, the paper-mismatch question, then the job. Without a printer it says so and
-// prints nothing; a failed job is reported in a message box.
-void printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget *parent);
+// prints nothing; a failed job is reported in a message box. The job id of a job CUPS took,
+// nothing otherwise.
+std::optional<int> printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget *parent);

@@ -1,5 +1,6 @@
 #include "print/PrinterJob.h"
 
+#include "print/CupsJob.h"
 #include "sheet/PagePrinting.h"
 
 #include <QPrinter>
@@ -10,15 +11,13 @@ QPoint physicalOffsets(const QPrinter &printer) {
     return (page.topLeft() - paper.topLeft()).toPoint();
 }
 
-void printOnPrinter(QPrinter &printer, PageRenderer &renderer, const PageModel &page, int copies) {
+int printOnPrinter(QPrinter &printer, PageRenderer &renderer, const PageModel &page, int copies,
+                   const QString &title) {
     if (copies < 1)
-        return;
-    if (!printer.isValid())
-        throw PrintError(QStringLiteral("The printer \"%1\" is not available.").arg(printer.printerName()));
-    printer.setFullPage(false);
-    printer.setCopyCount(1);
-    printer.setDocName(QString());
-    PrintSelectedLabels(printer, renderer, page, copies, physicalOffsets(printer));
-    if (printer.printerState() == QPrinter::Error)
-        throw PrintError(QStringLiteral("The printer \"%1\" reported an error.").arg(printer.printerName()));
+        return 0;
+    // The job's PDF covers the whole paper: its canvas origin is the paper's corner.
+    return printThroughCups(printer, title, [&](QPagedPaintDevice &device) {
+        PrintSelectedLabels(device, renderer, page, copies, QPoint(0, 0));
+        return copies;
+    });
 }

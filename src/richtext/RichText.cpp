@@ -107,6 +107,15 @@ RichText RichText::normalized() const {
     return result;
 }
 
+qsizetype label_limits::lineBreakCut(QStringView text, qsizetype allowed, qsizetype &kept) {
+    qsizetype found = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QChar(0x2028) && ++found > allowed)
+            return i;
+    kept += found;
+    return -1;
+}
+
 bool RichText::limitToLabel() {
     using namespace label_limits;
     bool cut = false;
@@ -114,21 +123,33 @@ bool RichText::limitToLabel() {
         paragraphs.resize(kMaxParagraphs);
         cut = true;
     }
-    qsizetype runs = 0, characters = 0;
-    for (Paragraph &p : paragraphs) {
+    qsizetype runs = 0, characters = 0, lineBreaks = 0;
+    bool full = false;
+    for (qsizetype n = 0; n < paragraphs.size(); ++n) {
+        Paragraph &p = paragraphs[n];
         for (qsizetype i = 0; i < p.runs.size(); ++i) {
             const qsizetype room = kMaxCharacters - characters;
-            if (runs == kMaxRuns || room <= 0) {
+            if (full || runs == kMaxRuns || room <= 0) {
                 p.runs.resize(i);
                 cut = true;
                 break;
             }
-            ++runs;
-            if (p.runs[i].text.size() > room) {
-                p.runs[i].text.truncate(room);
+            QString &text = p.runs[i].text;
+            if (text.size() > room) {
+                text.truncate(room);
                 cut = true;
             }
-            characters += p.runs[i].text.size();
+            const qsizetype at = lineBreakCut(text, kMaxParagraphs - (n + 1) - lineBreaks, lineBreaks);
+            if (at >= 0) {
+                text.truncate(at);
+                cut = full = true;
+                if (text.isEmpty()) {
+                    p.runs.resize(i);
+                    break;
+                }
+            }
+            ++runs;
+            characters += text.size();
         }
     }
     return cut;

@@ -26,6 +26,13 @@ constexpr int kMaxHalfPoints = 3276;  // 1638 pt: a single line about a page tal
 constexpr int kMaxParagraphs = 1000;
 constexpr int kMaxRuns = 2000;         // differently formatted stretches, all paragraphs together
 constexpr int kMaxCharacters = 10000;  // UTF-16 units, all paragraphs together
+// Line breaks (U+2028) count as lines with the paragraphs: paragraphs and line breaks together
+// make at most kMaxParagraphs lines up to the cut, so one paragraph of thousands of breaks at a
+// huge size lays out as fast as the same count of paragraphs.
+
+// Where text must be cut so that it holds no more than `allowed` line breaks: the index of the
+// first break beyond them, or -1 when it holds no more (and `kept` grows by those it holds).
+qsizetype lineBreakCut(QStringView text, qsizetype allowed, qsizetype &kept);
 }  // namespace label_limits
 
 struct CharFormat {
@@ -99,9 +106,9 @@ public:
     RichText normalized() const;
 
     // Cuts the text to the label limits: the first kMaxParagraphs paragraphs; of the text,
-    // everything before the (kMaxRuns + 1)th run or the (kMaxCharacters + 1)th character,
-    // whichever comes first (later paragraphs stay, empty, with their marks). Sizes are left
-    // as they are. True when something was cut.
+    // everything before the (kMaxRuns + 1)th run, the (kMaxCharacters + 1)th character or the
+    // line break that would make the (kMaxParagraphs + 1)th line, whichever comes first (later paragraphs
+    // stay, empty, with their marks). Sizes are left as they are. True when something was cut.
     bool limitToLabel();
 
     QList<Paragraph> paragraphs;  // never empty

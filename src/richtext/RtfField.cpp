@@ -13,8 +13,10 @@ namespace {
 using rtf::Scanner;
 using rtf::Token;
 
-// Bounds what an instruction may hold: a code's data is at most a few thousand characters.
-constexpr qsizetype kMaxInstruction = 8192;
+// Bounds what an instruction may hold: a code's data is at most kMaxCodeData characters, which
+// written back with its escapes stays well within this.
+constexpr qsizetype kMaxInstruction = 16384;
+constexpr qsizetype kMaxCodeData = 4096;
 
 // The text of the {\fldinst} group whose '{' and first word the scanner has read, nested
 // groups included except ignorable destinations. Ends after the group's '}'.
@@ -186,6 +188,13 @@ std::optional<CodeField> parseCodeInstruction(const QString &instruction) {
         return std::nullopt;
     const QString kind = words[0].toUpper();
     if (kind != QLatin1String("DISPLAYBARCODE") && kind != QLatin1String("MERGEBARCODE"))
+        return std::nullopt;
+    // A type is a plain word (QR, CODE128); anything else is no field of ours.
+    const QString &type = words[2];
+    const auto plain = [](QChar c) {
+        return c.isDigit() || (c.unicode() < 0x80 && c.isLetter()) || c == u'_';
+    };
+    if (type.size() > 32 || words[1].size() > kMaxCodeData || !std::all_of(type.cbegin(), type.cend(), plain))
         return std::nullopt;
     CodeField code;
     code.data =

@@ -154,6 +154,7 @@ private:
     // of the current paragraph was dropped because of it.
     qsizetype m_keptRuns = 0;
     qsizetype m_keptCharacters = 0;
+    qsizetype m_keptLineBreaks = 0;
     bool m_full = false;
     bool m_droppedInParagraph = false;
 };
@@ -822,6 +823,17 @@ void Reader::keepText() {
         m_text.truncate(room);
         m_full = true;
     }
+    // Line breaks count as lines with the paragraphs: the text is cut before the break that
+    // would make one line too many.
+    const qsizetype breaksAllowed =
+        label_limits::kMaxParagraphs - (m_paragraphs.size() + 1) - m_keptLineBreaks;
+    const qsizetype cut = label_limits::lineBreakCut(m_text, breaksAllowed, m_keptLineBreaks);
+    if (cut >= 0) {
+        m_text.truncate(cut);
+        m_full = m_droppedInParagraph = true;
+        if (m_text.isEmpty())
+            return;
+    }
     m_keptCharacters += m_text.size();
     if (merges) {
         m_runs.last().text += m_text;
@@ -1062,13 +1074,20 @@ void Reader::addOldListNumber() {
     const bool wantsFont = rtf::readListText(f, shown);
     if (wantsFont)
         f.charset = 0;
+    m_keptCharacters += shown.size();
+    // In the format of the text it precedes, the number joins that text's run, as a normalized
+    // text has it.
+    if (!wantsFont && !m_runs.isEmpty() && !m_runs.first().object && m_runs.first().format == f &&
+        !m_listRuns.contains(0)) {
+        m_runs.first().text.prepend(shown);
+        return;
+    }
     m_runs.prepend(TextRun{shown, f});
     for (qsizetype &i : m_listRuns)
         ++i;
     if (wantsFont)
         m_listRuns.prepend(0);
     ++m_keptRuns;
-    m_keptCharacters += shown.size();
 }
 
 void Reader::finishFont() {

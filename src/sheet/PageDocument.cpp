@@ -40,6 +40,8 @@ void PageModel::SaveToFile(const QString &path) const {
             return;
         case FileWriteResult::CannotCreate:
             throw FilerError::cannotCreate(path);
+        case FileWriteResult::NotRegularFile:
+            throw FilerError(fileWriteProblem(FileWriteResult::NotRegularFile, path));
         case FileWriteResult::WriteFailed:
             throw FilerError::writeError();
     }

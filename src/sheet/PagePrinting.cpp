@@ -146,11 +146,14 @@ void exportPdf(const QString &path, PageRenderer &renderer, const PageModel &pag
 QString paperName(const QPageLayout &page) {
     // The common name of a standard size ("Letter", not "Letter / ANSI A").
     QString size = page.pageSize().name().section(QStringLiteral(" / "), 0, 0);
+    bool landscape = page.orientation() == QPageLayout::Landscape;
     if (page.pageSize().id() == QPageSize::Custom) {
-        const QSizeF inches = page.pageSize().size(QPageSize::Inch);
+        // A size of no name is given as the page lies, and called by the shape it has: a custom
+        // page wider than tall is landscape whichever way its size was given.
+        const QSizeF inches = orientedInches(page);
         size = QStringLiteral("%1 × %2 inch").arg(inches.width(), 0, 'f', 2).arg(inches.height(), 0, 'f', 2);
+        landscape = inches.width() > inches.height();
     }
-    const QString orientation = page.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape")
-                                                                             : QStringLiteral("Portrait");
+    const QString orientation = landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
     return size + QLatin1Char(' ') + orientation;
 }

@@ -260,6 +260,8 @@ void TSelectLayout::LayoutFilterChange() {
     const StockQuery query(LayoutFilter->text());
     const int count = LayoutList->count();
     int firstShown = -1;
+    int best = -1;
+    int bestRank = 0;
     LayoutList->setUpdatesEnabled(false);
     for (int row = 0; row < count; ++row) {
         const bool show = row >= m_search.size() || query.isEmpty() || query.matches(m_search[row]);
@@ -267,11 +269,23 @@ void TSelectLayout::LayoutFilterChange() {
             LayoutList->setRowHidden(row, !show);
         if (show && firstShown < 0)
             firstShown = row;
+        if (show && !query.isEmpty() && row < m_search.size()) {
+            const int rank = query.rank(m_search[row]);
+            if (best < 0 || rank < bestRank) {
+                best = row;
+                bestRank = rank;
+            }
+        }
     }
     LayoutList->setUpdatesEnabled(true);
-    // The selection stays on a shown entry, so "Ok" always takes what the person sees.
+    // A search selects its best match (the program's own entry, an exact product number), so
+    // Enter takes it; otherwise the selection stays on a shown entry, so "Ok" always takes what
+    // the person sees.
     const int current = LayoutList->currentRow();
-    if (current < 0 || LayoutList->isRowHidden(current)) {
+    if (best >= 0) {
+        LayoutList->setCurrentRow(best);
+        LayoutList->scrollToItem(LayoutList->item(best));
+    } else if (current < 0 || LayoutList->isRowHidden(current)) {
         if (firstShown >= 0) {
             LayoutList->setCurrentRow(firstShown);
         } else {

@@ -1,5 +1,7 @@
 #include "stocks/GLabelsTemplates.h"
 
+#include "sheet/PageModel.h"
+
 #include "stocks/PeerStockRecord.h"
 
 #include <QIODevice>
@@ -110,6 +112,10 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
     const qlonglong down = l.value(QLatin1String("ny")).toLongLong(&okDown);
     if (!okAcross || !okDown)
         return QStringLiteral("layout counts not understood");
+    // Before any arithmetic on them: a count past what a page holds (up to 2^62 in a hostile
+    // file) would overflow the product.
+    if (across < 1 || down < 1 || across > PageModel::kMaxLabels || down > PageModel::kMaxLabels)
+        return QStringLiteral("layout counts out of range");
     grid.across = across;
     grid.down = down;
     const std::optional<double> x0 = length(l, QLatin1String("x0")), y0 = length(l, QLatin1String("y0")),
@@ -249,6 +255,9 @@ ReadResult readGLabelsTemplates(QIODevice &in, const QString &file, QList<Equiva
             xml.skipCurrentElement();
             continue;
         }
+        // Checked when another template begins: a file of exactly the limit is read whole.
+        if (full(result, file, xml))
+            break;
         QStringList aliases;
         int shapes = 0;
         const TemplateShape shape = readTemplateShape(xml, aliases, shapes);
@@ -263,8 +272,6 @@ ReadResult readGLabelsTemplates(QIODevice &in, const QString &file, QList<Equiva
         } else {
             noteSkipped(result, file, part, reason);
         }
-        if (full(result, file, xml))
-            break;
     }
     noteXmlError(result, xml);
     return result;

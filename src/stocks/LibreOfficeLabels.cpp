@@ -76,6 +76,9 @@ ReadResult readLibreOfficeLabels(QIODevice &in, const QString &file) {
         if (xml.name() == u"manufacturer") {
             maker = xml.attributes().value(QLatin1String("name")).toString();
         } else if (xml.name() == u"label") {
+            // Checked when another label begins: a file of exactly the limit is read whole.
+            if (full(result, file, xml))
+                break;
             QString name, measure;
             while (xml.readNextStartElement()) {
                 if (xml.name() == u"name")
@@ -93,8 +96,6 @@ ReadResult readLibreOfficeLabels(QIODevice &in, const QString &file) {
                 result.stocks.append(stock);
             else
                 noteSkipped(result, file, name, reason);
-            if (full(result, file, xml))
-                break;
         }
     }
     noteXmlError(result, xml);

@@ -1,6 +1,7 @@
 #include "stocks/PeerStockRecord.h"
 
 #include "platform/Log.h"
+#include "sheet/RollLabel.h"
 #include "stocks/LayoutCheck.h"
 
 #include <QStringList>
@@ -60,11 +61,19 @@ QString makeRecord(const Grid &grid, TLabelLayoutRecord &r) {
     r.FreeBottom = std::int32_t(grid.labelHeight - grid.insetY);
     r.NumberAcross = std::int32_t(grid.across);
     r.NumberDown = std::int32_t(grid.down);
-    return LayoutCheck::problem(r, LayoutCheck::kEdgeToleranceThou);
+    const QString problem = LayoutCheck::problem(r, LayoutCheck::kEdgeToleranceThou);
+    // Other programs describe a roll label as their printer feeds it, narrow side first;
+    // addresses are written along it.
+    if (problem.isEmpty())
+        r = RollLabel::longSideAcross(r);
+    return problem;
 }
 
 QByteArray stockName(const QString &maker, const QString &product, const QString &description,
                      const TLabelLayoutRecord &layout, double widthMm, double heightMm) {
+    // The size in the name reads as the label is laid out, turned or not.
+    if ((layout.LabelWidth > layout.LabelHeight) != (widthMm > heightMm))
+        std::swap(widthMm, heightMm);
     QStringList words;
     for (const QString &word : {maker, product, description})
         if (!word.trimmed().isEmpty())

@@ -38,7 +38,8 @@ QByteArray stockName(const QString &maker, const QString &product, const QString
 
 // Counts a sheet left out and logs why.
 void noteSkipped(ReadResult &result, const QString &file, const QString &what, const QString &reason);
-// True, with the reading ended by an error, once a file has given kMaxStocksPerFile stocks.
+// True, with the reading ended by an error, when another stock begins after a file has given
+// kMaxStocksPerFile (those left out counted too).
 bool full(ReadResult &result, const QString &file, QXmlStreamReader &xml);
 // Keeps the XML error that ended a file early, with its line, unless an error is already noted.
 void noteXmlError(ReadResult &result, const QXmlStreamReader &xml);

@@ -12,6 +12,7 @@
 // - the writable area inset from every edge by the template's text margin, at least by the
 //   inset of the shipped stocks (60 sideways, 40 up and down), and for round and oval labels by
 //   enough to keep it inside the shape;
+// - a roll label (sheet/RollLabel.h) turned long side across, as addresses are written on it;
 // - the name "maker product description, W x H unit, N per sheet, paper" (inches on Letter
 //   paper, millimetres otherwise); the catalogue makes names unique.
 // Continuous rolls, sheets of several layouts, shapes that are not a grid, and anything that

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
 QString stockSourceName(StockSource source) {
     switch (source) {
         case StockSource::Program:
@@ -32,13 +36,20 @@ void StockCatalogue::append(const LabelStock &stock) {
     m_folded.insert(foldedLayoutName(stock.layout.Description));
 }
 
-QByteArray StockCatalogue::uniqueName(const QByteArray &name) const {
-    if (!m_folded.contains(foldedLayoutName(name)))
+QByteArray StockCatalogue::uniqueName(const QByteArray &name) {
+    const QByteArray folded = foldedLayoutName(name);
+    if (!m_folded.contains(folded))
         return name;
-    for (int n = 2;; ++n) {
-        const QByteArray candidate = name + " (" + QByteArray::number(n) + ')';
-        if (!m_folded.contains(foldedLayoutName(candidate)))
+    // Numbering goes on where it stopped for this name: thousands of stocks of one name are
+    // numbered in linear time, not each trying " (2)", " (3)", ... again.
+    int &next = m_nextNumber[folded];
+    next = std::max(next, 2);
+    for (;; ++next) {
+        const QByteArray candidate = name + " (" + QByteArray::number(next) + ')';
+        if (!m_folded.contains(foldedLayoutName(candidate))) {
+            ++next;
             return candidate;
+        }
     }
 }
 
@@ -60,15 +71,8 @@ void StockCatalogue::load(PageModel &page, const QString &userLayoutFile, const 
         append(stock);
         page.AddLayout(stock.layout);
     };
-    bool complete = true;
-    const QList<TLabelLayoutRecord> userLayouts = readUserLayouts(userLayoutFile, &complete);
-    if (!complete) {
-        const QString copy = userLayoutFile + QStringLiteral(".damaged");
-        QFile::remove(copy);
-        const bool kept = QFile::copy(userLayoutFile, copy);
-        qCInfo(lcReaders) << "user layouts file" << userLayoutFile << "not read in full;"
-                          << (kept ? "kept as" : "could not be copied to") << copy;
-    }
+    // A file not read in full is only read here: saving keeps a copy of it first.
+    const QList<TLabelLayoutRecord> userLayouts = readUserLayouts(userLayoutFile);
     for (const TLabelLayoutRecord &layout : userLayouts) {
         LabelStock stock;
         stock.layout = layout;
@@ -163,7 +167,47 @@ QList<TLabelLayoutRecord> readUserLayouts(const QString &path, bool *complete) {
     return page.LayoutCatalogue();
 }
 
+namespace {
+
+// Before the person's layouts file is replaced, what it holds beyond what was read goes to
+// "<file>.damaged": at most the bytes a read takes, private to the person (0600), made afresh
+// (never through a link left in its place). Only a regular file is copied: a FIFO or a device
+// is never opened. Returns false when the copy could not be made.
+bool keepDamagedCopy(const QString &path) {
+    bool complete = true;
+    readUserLayouts(path, &complete);
+    if (complete)
+        return true;
+    QFile file;
+    if (!openRegularFile(file, path))
+        return true;  // nothing that could be read, so nothing to keep
+    const QByteArray bytes = file.read(PageModel::kMaxDocumentBytes + 1);
+    file.close();
+    const QByteArray copy = QFile::encodeName(path + QStringLiteral(".damaged"));
+    ::unlink(copy.constData());
+    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool kept = fd >= 0;
+    for (qsizetype done = 0; kept && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        kept = n > 0;
+        done += kept ? n : 0;
+    }
+    if (fd >= 0)
+        kept = ::close(fd) == 0 && kept;
+    if (!kept)
+        ::unlink(copy.constData());
+    qCInfo(lcReaders) << "user layouts file" << path << "not read in full;"
+                      << (kept ? "kept as" : "could not be copied to") << copy;
+    return kept;
+}
+
+}  // namespace
+
 void saveUserLayouts(const QString &path, const QList<TLabelLayoutRecord> &layouts) {
+    if (!keepDamagedCopy(path))
+        throw FilerError(QStringLiteral("Cannot create file %1").arg(path + QStringLiteral(".damaged")));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     WriteLLOStream(buffer, layouts);

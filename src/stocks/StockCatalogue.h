@@ -9,6 +9,7 @@
 #include "stocks/PeerStocks.h"
 #include "stocks/StockSearch.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -20,8 +21,8 @@ public:
     bool isLoaded() const { return m_loaded; }
     // Takes the page's catalogue as the program's stocks, then adds the user's layouts file and
     // the peers' stocks to both. Runs once; later calls do nothing. Never throws: a missing or
-    // damaged file adds what it can and leaves a log line. A user's file that holds more than
-    // could be read is first copied to "<file>.damaged", so the next save loses nothing.
+    // damaged file adds what it can and leaves a log line. Nothing is written: a user's file
+    // that holds more than could be read is copied by saveUserLayouts, before it replaces it.
     void load(PageModel &page, const QString &userLayoutFile, const PeerStocks::Places &places);
 
     const QList<LabelStock> &stocks() const { return m_stocks; }
@@ -41,18 +42,21 @@ public:
 
 private:
     void append(const LabelStock &stock);
-    QByteArray uniqueName(const QByteArray &name) const;
+    QByteArray uniqueName(const QByteArray &name);
 
     bool m_loaded = false;
     QList<LabelStock> m_stocks;
-    QList<StockSearchEntry> m_search;  // one per stock
-    QSet<QByteArray> m_folded;         // folded names of all stocks
+    QList<StockSearchEntry> m_search;     // one per stock
+    QSet<QByteArray> m_folded;            // folded names of all stocks
+    QHash<QByteArray, int> m_nextNumber;  // folded name → the next " (n)" to try for it
 };
 
 // The person's layouts file: missing gives none; a damaged file gives the layouts before the
 // damage (logged). complete, when given, tells whether the file holds exactly what was read, as
 // this program writes it: otherwise saving would lose the rest.
 QList<TLabelLayoutRecord> readUserLayouts(const QString &path, bool *complete = nullptr);
-// Writes the whole file, making its folder; throws FilerError ("Cannot create file %s", or a
+// Writes the whole file, making its folder. A file there that holds more than readUserLayouts
+// reads is first copied to "<file>.damaged" (at most the bytes a read takes, mode 0600), so
+// nothing is lost. Throws FilerError ("Cannot create file %s", or a
 // write failure) and then leaves the previous file as it was.
 void saveUserLayouts(const QString &path, const QList<TLabelLayoutRecord> &layouts);

@@ -32,6 +32,7 @@ StockSearchEntry searchEntryFor(const LabelStock &stock) {
     entry.text = foldForSearch(parts.join(u' '));
     entry.widthIn = stock.layout.LabelWidth / 1000.0;
     entry.heightIn = stock.layout.LabelHeight / 1000.0;
+    entry.program = stock.source == StockSource::Program;
     return entry;
 }
 
@@ -83,6 +84,33 @@ bool StockQuery::sideIs(double sideIn, double value, Unit unit) {
     if (unit != Unit::Mm && std::abs(sideIn - value) <= kInchTolerance)
         return true;
     return unit != Unit::Inch && std::abs(sideIn * 25.4 - value) <= kMmTolerance;
+}
+
+namespace {
+// Whether word stands in text as a whole word: no letter or digit either side of it.
+bool containsWholeWord(const QString &text, const QString &word) {
+    if (word.isEmpty())
+        return false;
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        const qsizetype end = at + word.size();
+        const bool before = at > 0 && text[at - 1].isLetterOrNumber();
+        const bool after = end < text.size() && text[end].isLetterOrNumber();
+        if (!before && !after)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+int StockQuery::rank(const StockSearchEntry &entry) const {
+    bool whole = false;
+    for (const QString &word : m_words)
+        whole = whole || containsWholeWord(entry.text, word);
+    for (const Number &number : m_numbers)
+        whole = whole || (!number.sideOnly && containsWholeWord(entry.text, number.text));
+    if (whole)
+        return entry.program ? 0 : 1;
+    return entry.program ? 2 : 3;
 }
 
 bool StockQuery::matches(const StockSearchEntry &entry) const {

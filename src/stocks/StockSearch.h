@@ -17,6 +17,7 @@
 struct StockSearchEntry {
     QString text;  // folded: lower case, '×' as 'x'
     double widthIn = 0, heightIn = 0;
+    bool program = true;  // the program's own catalogue
 };
 
 // What is searched in a stock.
@@ -27,6 +28,11 @@ public:
     explicit StockQuery(const QString &typed);
     bool isEmpty() const { return m_words.isEmpty() && m_numbers.isEmpty() && m_sizes.isEmpty(); }
     bool matches(const StockSearchEntry &entry) const;
+    // How well a matching entry answers the query, best first: 0 a word typed is a whole word
+    // of the program's own entry (its product number, "5160" and not "51600"), 1 the same in
+    // another source, 2 any other entry of the program's, 3 the rest. The list selects the
+    // first entry of the best rank, so Enter takes it.
+    int rank(const StockSearchEntry &entry) const;
 
 private:
     enum class Unit { Any, Inch, Mm };

@@ -10,10 +10,11 @@ class PageModel;
 struct TLabelLayoutRecord;
 
 // Prints page (its selection and print offsets as set) on the named printer, or on the system's
-// default printer when name is empty, as one job of `copies` pages. False with error set when
-// nothing could be printed; warning is set when the printer's paper differs from the layout's.
+// default printer when name is empty, as one job of `copies` pages titled `title`; job is set to
+// the id CUPS gave it. False with error set (the print system's reason) when the job was not
+// taken; warning is set when the printer's paper differs from the layout's.
 using QmkToolPrintFunction = bool (*)(const PageModel &page, const QString &printerName, int copies,
-                                      QString &warning, QString &error);
+                                      const QString &title, int &job, QString &warning, QString &error);
 inline constexpr char kQmkToolPrintSymbol[] = "qmktool_print_page";
 
 // The name of the system's default printer; empty when none is set.
@@ -21,7 +22,8 @@ using QmkToolDefaultPrinterFunction = QString (*)();
 inline constexpr char kQmkToolDefaultPrinterSymbol[] = "qmktool_default_printer";
 
 // Prints the alignment sheet of layout, moved by offsets, on the named printer (the default one
-// when empty). False with error set when nothing could be printed; warning as above.
+// when empty); job, error and warning as above.
 using QmkToolPrintAlignmentFunction = bool (*)(const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
-                                               const QString &printerName, QString &warning, QString &error);
+                                               const QString &printerName, int &job, QString &warning,
+                                               QString &error);
 inline constexpr char kQmkToolPrintAlignmentSymbol[] = "qmktool_print_alignment";

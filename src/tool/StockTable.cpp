@@ -9,6 +9,8 @@ constexpr int kColumns = 14;
 // radius (at least 60), up and down by a little.
 constexpr int kMinSideInset = 60;
 constexpr int kTopBottomInset = 40;
+// Die-cut labels on a roll for a label printer: each page is one label, fed one at a time.
+constexpr const char *kRollPaper = "Roll";
 
 QString capitalised(const QString &kind) {
     return kind.isEmpty() ? kind : kind.left(1).toUpper() + kind.mid(1);
@@ -23,6 +25,8 @@ std::optional<std::int32_t> paperSizeOf(const QString &paper) {
         return 2;
     if (paper == QLatin1String("A4 Landscape"))
         return 3;
+    if (paper == QLatin1String(kRollPaper))
+        return -1;  // a page of its own size, named by no paper
     return std::nullopt;
 }
 }  // namespace
@@ -116,12 +120,19 @@ StockTableResult parseStockTable(const QByteArray &tsv) {
         const std::int64_t count = layout.labelCount();
         if (count < 1 || count > 200)
             return fail(QStringLiteral("%1 labels per sheet; a page holds 1 to 200").arg(count));
+        const bool roll = *paper == -1;
+        if (roll && (count != 1 || layout.LeftMargin != 0 || layout.TopMargin != 0 ||
+                     layout.PageWidth != layout.LabelWidth || layout.PageHeight != layout.LabelHeight))
+            return fail(QStringLiteral("a roll stock is one label on a page of its size"));
         layout.StripeStyle = kind.startsWith(QLatin1String("file folder")) ? 2 : 0;
 
+        const QString size =
+            QStringLiteral("%1 x %2 in")
+                .arg(inchesAsFraction(layout.LabelWidth), inchesAsFraction(layout.LabelHeight));
         const QString name =
-            QStringLiteral("%1 %2 x %3 in, %4 per sheet, %5 (%6)")
-                .arg(capitalised(kind), inchesAsFraction(layout.LabelWidth),
-                     inchesAsFraction(layout.LabelHeight), QString::number(count), cells[2].trimmed(), code);
+            roll ? QStringLiteral("%1 %2, roll (%3)").arg(capitalised(kind), size, code)
+                 : QStringLiteral("%1 %2, %3 per sheet, %4 (%5)")
+                       .arg(capitalised(kind), size, QString::number(count), cells[2].trimmed(), code);
         layout.Description = TLabelLayoutRecord::encodeName(name);
         if (layout.Description.size() > 255)
             return fail(QStringLiteral("name longer than 255 bytes"));

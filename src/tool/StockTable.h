@@ -2,7 +2,10 @@
 // The label-stock table (data/label-stocks.tsv) turned into layout records for the shipped
 // catalogue. Columns, tab-separated, lengths in thousandths of an inch: code kind paper
 // label_width label_height horizontal_pitch vertical_pitch left_margin top_margin page_width
-// page_height across down corner_radius (an empty radius means square corners).
+// page_height across down corner_radius (an empty radius means square corners). Paper is Letter,
+// A4, Letter Landscape, A4 Landscape or Roll: die-cut labels of a label printer, one label whose
+// page is the label, with no paper code (PaperSize -1). Where the figures come from:
+// data/label-stocks-sources.md.
 
 #include "sheet/LayoutRecord.h"
 

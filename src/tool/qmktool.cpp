@@ -48,6 +48,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLibrary>
@@ -471,6 +472,13 @@ PrintRequest preparePage(PageModel &page, const QStringList &args, bool toPrinte
     return request;
 }
 
+// A job the print system took, on standard output.
+void reportSent(const QString &printer, int job) {
+    QTextStream(stdout) << "qmktool: sent to "
+                        << (printer.isEmpty() ? QStringLiteral("the default printer") : printer) << " as job "
+                        << job << '\n';
+}
+
 int writePdf(const QStringList &args) {
     PageModel page;
     const PrintRequest request = preparePage(page, args, false);
@@ -485,11 +493,14 @@ int printPage(const QStringList &args) {
     const auto print = printModuleFunction<QmkToolPrintFunction>(kQmkToolPrintSymbol);
     QString warning;
     QString error;
-    const bool printed = print(page, request.printer, request.copies, warning, error);
+    int job = 0;
+    const bool printed = print(page, request.printer, request.copies,
+                               QFileInfo(request.positional[0]).fileName(), job, warning, error);
     if (!warning.isEmpty())
         QTextStream(stderr) << "qmktool: " << warning << '\n';
     if (!printed)
         throw PrintError(error);
+    reportSent(request.printer, job);
     return 0;
 }
 
@@ -522,11 +533,13 @@ int alignmentSheet(const QStringList &args) {
     const auto print = printModuleFunction<QmkToolPrintAlignmentFunction>(kQmkToolPrintAlignmentSymbol);
     QString warning;
     QString error;
-    const bool printed = print(*layout, offsets, parser.value(printer), warning, error);
+    int job = 0;
+    const bool printed = print(*layout, offsets, parser.value(printer), job, warning, error);
     if (!warning.isEmpty())
         QTextStream(stderr) << "qmktool: " << warning << '\n';
     if (!printed)
         throw PrintError(error);
+    reportSent(parser.value(printer), job);
     return 0;
 }
 
@@ -595,6 +608,12 @@ int mergeList(const QStringList &args) {
         job.layout = page.CurrentLayout();
         job.merge = &merge;
         job.list = &list;
+        // A code that cannot be drawn is never printed as something else: nothing is printed.
+        const QStringList badCodes = rowsWithBadCodes(merge, list);
+        for (const QString &problem : badCodes)
+            err << "qmktool: " << positional[1] << ": " << problem << '\n';
+        if (!badCodes.isEmpty())
+            return 1;
         const MergeOutcome outcome = exportMergedSheetsPdf(positional[2], job);
         if (!outcome.rowsCut.isEmpty())
             err << "qmktool: " << notFittingMessage(outcome.rowsCut).chopped(1)

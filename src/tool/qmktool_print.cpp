@@ -1,7 +1,9 @@
 // The print module of qmktool: one job on a printer through the same path as the program's
 // print command, the alignment sheet likewise, and the name of the default printer.
 #include "print/AlignmentPrinting.h"
+#include "print/CurrentPrinter.h"
 #include "print/PrinterJob.h"
+#include "print/PrinterMedium.h"
 #include "sheet/PagePrinting.h"
 #include "sheet/PageRenderer.h"
 #include "tool/PrintModule.h"
@@ -23,10 +25,13 @@ bool choosePrinter(QPrinter &printer, const QString &printerName, QString &error
         return false;
     }
     printer.setPrinterName(name);
+    usePrintersOwnPaper(printer);
     return true;
 }
 
-QString mismatchWarning(const TLabelLayoutRecord &layout, const QPrinter &printer) {
+// A label printer with a medium of the layout's size is set to it first, so it is no mismatch.
+QString mismatchWarning(const TLabelLayoutRecord &layout, QPrinter &printer) {
+    chooseLayoutMedium(printer, layout);
     QString warning = paperMismatch(layout, printer.pageLayout());
     if (!warning.isEmpty())
         warning += QStringLiteral(" Printed anyway.");
@@ -36,14 +41,15 @@ QString mismatchWarning(const TLabelLayoutRecord &layout, const QPrinter &printe
 }  // namespace
 
 extern "C" Q_DECL_EXPORT bool qmktool_print_page(const PageModel &page, const QString &printerName,
-                                                 int copies, QString &warning, QString &error) {
+                                                 int copies, const QString &title, int &job, QString &warning,
+                                                 QString &error) {
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(printer, printerName, error))
         return false;
     warning = mismatchWarning(page.CurrentLayout(), printer);
     try {
         PageRenderer renderer;
-        printOnPrinter(printer, renderer, page, copies);
+        job = printOnPrinter(printer, renderer, page, copies, title);
     } catch (const PrintError &failure) {
         error = failure.message();
         return false;
@@ -57,13 +63,13 @@ extern "C" Q_DECL_EXPORT QString qmktool_default_printer() {
 
 extern "C" Q_DECL_EXPORT bool qmktool_print_alignment(const TLabelLayoutRecord &layout,
                                                       const PrintOffsets &offsets, const QString &printerName,
-                                                      QString &warning, QString &error) {
+                                                      int &job, QString &warning, QString &error) {
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(printer, printerName, error))
         return false;
     warning = mismatchWarning(layout, printer);
     try {
-        printAlignmentOnPrinter(printer, layout, offsets);
+        job = printAlignmentOnPrinter(printer, layout, offsets);
     } catch (const PrintError &failure) {
         error = failure.message();
         return false;

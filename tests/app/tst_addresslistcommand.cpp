@@ -17,10 +17,15 @@
 namespace {
 
 // Answers the next Fill from Address List dialog: `act` looks at it and presses a button.
+// Acts on the dialog once it is up: the list is read on a thread of its own first, while the
+// window's events go on, so the dialog comes some events later.
 void answerDialog(std::function<void(AddressListDialog &)> act) {
     QTimer::singleShot(0, [act] {
         auto *dialog = qobject_cast<AddressListDialog *>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "the address list dialog is up");
+        if (!dialog) {
+            answerDialog(act);
+            return;
+        }
         act(*dialog);
         if (dialog->isVisible())
             dialog->reject();

@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/quillmark bin/qmktool share/quillmark/QMKML.LLO share/quillmark/QMK.HLP \
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-  "share/mime/packages/$id.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/qmktool.1; do
+  "share/mime/packages/$id.xml" "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/qmktool.1 share/man/man1/quillmark.1; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -26,7 +26,9 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "appstreamcli validate --no-net found faults"
 quiet env XDG_DATA_DIRS="$prefix/share" XDG_DATA_HOME="$prefix/share" update-mime-database "$prefix/share/mime"
 [ -f "$prefix/share/mime/application/x-quillmark-page.xml" ] || fail "the MIME type was not registered"
-quiet env LC_ALL=C.UTF-8 groff -man -ww -z "$prefix/share/man/man1/qmktool.1"
+for page in qmktool quillmark; do
+  quiet env LC_ALL=C.UTF-8 groff -man -ww -z "$prefix/share/man/man1/$page.1"
+done
 
 # The man page names every subcommand that the usage lists.
 for command in $("$prefix/bin/qmktool" --help | sed -n 's/^.*qmktool \([a-z][a-z]*\).*$/\1/p'); do

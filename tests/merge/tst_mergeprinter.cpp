@@ -36,7 +36,7 @@ void TestMergePrinter::everySheetOnAPrinter() {
     printer.setOutputFileName(dir.filePath("printer.pdf"));
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setCopyCount(3);
-    const MergeOutcome outcome = printMergedSheetsOnPrinter(printer, job);
+    const MergeOutcome outcome = printMergedSheetsOnPrinter(printer, job, QStringLiteral("list.csv"));
     QCOMPARE(outcome.sheets, 2);
     QCOMPARE(printer.copyCount(), 1);
 

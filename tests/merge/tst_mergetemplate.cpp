@@ -54,6 +54,7 @@ private slots:
     void columnTemplate();
     void fieldsInOrder();
     void overlongValueIsCutToTheLabelLimits();
+    void codesTakeTheRowsValues();
 };
 
 void TestMergeTemplate::fill_data() {
@@ -172,6 +173,60 @@ void TestMergeTemplate::overlongValueIsCutToTheLabelLimits() {
     const RichText made =
         MergeTemplate(RichText::fromPlainText("{Name}"), kColumns).fill({QString(60000, u'x'), "", "", ""});
     QCOMPARE(made.toPlainText().size(), label_limits::kMaxCharacters);
+}
+
+namespace {
+
+TextRun codeRun(const QString &type, const QString &data) {
+    CodeField code;
+    code.type = type;
+    code.data = data;
+    code.humanReadable = true;
+    code.result.bytes = "picture made for the template";
+    return TextRun{plain(), LabelObject{code}};
+}
+
+QList<const CodeField *> codesOf(const RichText &t) {
+    QList<const CodeField *> out;
+    for (const Paragraph &p : t.paragraphs)
+        for (const TextRun &run : p.runs)
+            if (run.object && run.object->code())
+                out.append(run.object->code());
+    return out;
+}
+
+}  // namespace
+
+// A code's {Field} takes the row's value like text does; a line of nothing but a code whose
+// value is empty is left out; a picture stays as it is; a value the type cannot hold is named.
+void TestMergeTemplate::codesTakeTheRowsValues() {
+    PictureData logo;
+    logo.bytes = "png";
+    const RichText label =
+        text({para({TextRun{plain(), LabelObject{logo}}, TextRun{QStringLiteral("{Name}"), plain()}}),
+              para({codeRun(QStringLiteral("CODE128"), QStringLiteral("ID-{City}-{Name}"))}),
+              para({codeRun(QStringLiteral("EAN13"), QStringLiteral("{Street}"))})});
+    QCOMPARE(templateFields(label), (QStringList{"Name", "City", "Street"}));
+    const MergeTemplate merge(label, kColumns);
+
+    const RichText filled = merge.fill({"Ada", "", "4006381333931", "London"});
+    QCOMPARE(filled.paragraphs.size(), 3);
+    QVERIFY(filled.paragraphs[0].runs[0].object && filled.paragraphs[0].runs[0].object->picture());
+    const QList<const CodeField *> codes = codesOf(filled);
+    QCOMPARE(codes.size(), 2);
+    QCOMPARE(codes[0]->data, QStringLiteral("ID-London-Ada"));
+    QVERIFY(codes[0]->humanReadable);
+    QVERIFY(codes[0]->result.isEmpty());  // drawn from its data, not the template's picture
+    QCOMPARE(codes[1]->data, QStringLiteral("4006381333931"));
+    QCOMPARE(merge.codeProblem({"Ada", "", "4006381333931", "London"}), QString());
+
+    const RichText withoutCity = merge.fill({"Ada", "", "4006381333931", " "});
+    QCOMPARE(withoutCity.paragraphs.size(), 2);
+    QCOMPARE(codesOf(withoutCity).size(), 1);
+
+    QCOMPARE(merge.codeProblem({"Ada", "", "12", "London"}),
+             QStringLiteral("EAN-13 needs 12 or 13 digits; the 13th is a check digit."));
+    QVERIFY_THROWS_EXCEPTION(MergeError, MergeTemplate(text({para({codeRun("QR", "{Phone}")})}), kColumns));
 }
 
 QTEST_GUILESS_MAIN(TestMergeTemplate)

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUuid>
 #include <QWidget>
@@ -250,11 +252,11 @@ private slots:
 
     // The socket goes where no other user can put one: the runtime folder when it is private,
     // else a 0700 folder of the user's own in the temporary folder, never a folder someone else
-    // made or opened up.
+    // made or opened up: then a 0700 folder in the user's cache folder.
     void runtimeFolderIsPrivate_data() {
         QTest::addColumn<QString>("runtime");   // mode of $XDG_RUNTIME_DIR, or "unset"
         QTest::addColumn<QString>("fallback");  // state of <tmp>/quillmark-<uid> beforehand
-        QTest::addColumn<QString>("expected");  // "runtime", "fallback" or "none"
+        QTest::addColumn<QString>("expected");  // "runtime", "fallback" or "cache"
         QTest::newRow("private runtime folder") << "0700"
                                                 << "missing"
                                                 << "runtime";
@@ -269,13 +271,13 @@ private slots:
                                                     << "fallback";
         QTest::newRow("fallback folder open to others") << "unset"
                                                         << "0777"
-                                                        << "none";
+                                                        << "cache";
         QTest::newRow("fallback name is a link") << "unset"
                                                  << "link"
-                                                 << "none";
+                                                 << "cache";
         QTest::newRow("fallback folder of another user") << "unset"
                                                          << "foreign"
-                                                         << "none";
+                                                         << "cache";
     }
     void runtimeFolderIsPrivate() {
         QFETCH(QString, runtime);
@@ -299,6 +301,8 @@ private slots:
         ::chmod(QFile::encodeName(runtimeDir).constData(), runtime == "0755" ? 0755 : 0700);
         const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         const QByteArray savedTmp = qgetenv("TMPDIR");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
         if (runtime == "unset")
             qunsetenv("XDG_RUNTIME_DIR");
         else
@@ -311,15 +315,11 @@ private slots:
         const bool listening = guard.isListening();
         savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
         savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTmp);
+        savedCache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", savedCache);
 
         QCOMPARE(status, InstanceStatus::First);
-        if (expected == "none") {
-            QCOMPARE(folder, QString());
-            QCOMPARE(name, QString());
-            QVERIFY(!listening);  // unguarded rather than exposed
-            return;
-        }
-        QCOMPARE(folder, expected == "runtime" ? runtimeDir : own);
+        const QString cache = dir.filePath("cache") + "/quillmark/runtime";
+        QCOMPARE(folder, expected == "runtime" ? runtimeDir : expected == "cache" ? cache : own);
         QCOMPARE(name, folder + "/quillmark-" + QString::number(::getuid()));
         QVERIFY(listening);
         struct stat info {};
@@ -329,6 +329,50 @@ private slots:
 
     // Another user's socket at the name, answering: not another copy. This copy runs (without a
     // guard) and leaves the socket alone.
+    // Another user makes the temporary folder's name first, open to all: this user's copies
+    // meet in the cache folder instead, so the second still finds the first.
+    void anotherUserTakesTheTemporaryName() {
+        if (::getuid() != 0)
+            QSKIP("acting as a second user (setpriv) needs root");
+        if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("setpriv is not installed");
+        QTemporaryDir dir;
+        const QString tmp = dir.filePath("tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(tmp).constData(), 01777);
+        const QString own = tmp + "/quillmark-runtime-" + QString::number(::getuid());
+        QProcess other;
+        other.start("setpriv",
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", "mkdir", "-m", "0777", own});
+        QVERIFY(other.waitForFinished());
+        QCOMPARE(other.exitCode(), 0);
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(own).constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
+        const QString name = SingleInstanceGuard::serverNameFor("quillmark");
+        SingleInstanceGuard first(name);
+        const InstanceStatus firstStatus = first.claim();
+        SingleInstanceGuard second(SingleInstanceGuard::serverNameFor("quillmark"));
+        const InstanceStatus secondStatus = second.claim();
+        savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTmp);
+        savedCache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", savedCache);
+
+        QCOMPARE(name, dir.filePath("cache") + "/quillmark/runtime/quillmark-" + QString::number(::getuid()));
+        QCOMPARE(firstStatus, InstanceStatus::First);
+        QVERIFY(first.isListening());
+        QCOMPARE(secondStatus, InstanceStatus::AnotherRunning);
+        QVERIFY(QDir(own).isEmpty());  // nothing of this user's in the other user's folder
+    }
+
     void foreignSocketIsNotAnotherCopy() {
         if (::getuid() != 0)
             QSKIP("running a socket as another user needs root");

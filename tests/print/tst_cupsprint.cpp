@@ -1,7 +1,8 @@
 // End to end on a real CUPS queue with a PDF printer (started by tests/print/cups-pdf-queue.sh,
 // reached through CUPS_SERVER): the program's print command and `qmktool print` hand a job to
-// CUPS, and the PDF that arrives in ~/PDF has one page per copy with each chosen label's words
-// inside its print rectangle on the paper, moved by the print offsets as far as they say. Two
+// CUPS, and the PDF that arrives in the queue's own folder has one page per copy with each chosen
+// label's words inside its print rectangle on the paper, moved by the print offsets as far as
+// they say. A job the scheduler refuses, or that finds no scheduler, is an error. Two
 // queues with adjustments of their own print the same page apart by exactly the difference, a
 // preferences file from before per-printer adjustments prints where it did, and the alignment
 // sheet reaches paper with its scales where the printer's adjustments put them.
@@ -24,46 +25,40 @@
 #include "richtext/RichText.h"
 #include "sheet/PagePrinting.h"
 
-#include <QDateTime>
+#include <cups/cups.h>
+
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
-#include <QThread>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
 
-const QString kQueue = QStringLiteral("QuillmarkPDF");    // the default printer
-const QString kQueue2 = QStringLiteral("QuillmarkPDF2");  // a second printer
+const QString kQueue = QStringLiteral("QuillmarkPDF");         // the default printer
+const QString kQueue2 = QStringLiteral("QuillmarkPDF2");       // a second printer
+const QString kRejecting = QStringLiteral("QuillmarkReject");  // rejects jobs
 constexpr int kJobTimeoutMs = 90000;
+constexpr QSize kA4Pt(595, 842);
+constexpr QSize kLetterPt(612, 792);
 
 QString address(int n) {
     return QStringLiteral("Ada Lovelace %1\n12 Analytical Row\nLondon W1A %1AA").arg(n);
 }
 
-QString outputFolder() {
-    return QDir::home().filePath(QStringLiteral("PDF"));
-}
-
-// Every PDF in the output folder with its modification time: the PDF printer names its files
-// after the job number, which starts again with each scheduler, so a job's file may replace one
-// of an earlier run.
-using PdfFiles = QMap<QString, QDateTime>;
-
-PdfFiles pdfsNow() {
-    PdfFiles files;
-    for (QDirIterator it(outputFolder(), {QStringLiteral("*.pdf")}, QDir::Files); it.hasNext();) {
-        const QString path = it.next();
-        files.insert(path, QFileInfo(path).lastModified());
-    }
-    return files;
+// The folder where the PDF printer puts the queue's jobs, each as TITLE-job_ID.pdf (set up by
+// tests/print/cups-pdf-queue.sh beside the scheduler's socket): this test's own, read by nothing
+// else.
+QString queueFolder(const QString &queue) {
+    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/out/") + queue;
 }
 
 QString lpstat(const QStringList &args) {
@@ -81,23 +76,30 @@ QString schedulerLog() {
     return QString::fromUtf8(log.readAll().right(3000));
 }
 
-// Waits until the queue is empty and the job's PDF, new or rewritten since `before`, has arrived.
-QString waitForPdf(const PdfFiles &before, const QString &queue = kQueue) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kJobTimeoutMs) {
-        if (lpstat({QStringLiteral("-o"), queue}).trimmed().isEmpty()) {
-            QStringList arrived;
-            const PdfFiles now = pdfsNow();
-            for (auto it = now.cbegin(); it != now.cend(); ++it)
-                if (!before.contains(it.key()) || before.value(it.key()) != it.value())
-                    arrived << it.key();
-            if (arrived.size() == 1)
-                return arrived.first();
-        }
-        QThread::msleep(200);
-    }
-    return {};
+// The job id in a report "... as job N..."; 0 when there is none.
+int jobIdIn(const QString &report) {
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("as job (\\d+)")).match(report);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// Waits until the scheduler has completed job `id` on queue and its PDF is there; the PDF's path,
+// or empty when it did not arrive in time.
+QString waitForJobPdf(const QString &queue, int id) {
+    if (id <= 0)
+        return {};
+    const QString pending = QStringLiteral("%1-%2 ").arg(queue).arg(id);
+    const QString pattern = QStringLiteral("*-job_%1.pdf").arg(id);
+    QString found;
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            if (lpstat({QStringLiteral("-o"), queue}).contains(pending))
+                return false;
+            QDirIterator it(queueFolder(queue), {pattern}, QDir::Files);
+            found = it.hasNext() ? it.next() : QString();
+            return !found.isEmpty();
+        },
+        kJobTimeoutMs);
+    return arrived ? found : QString();
 }
 
 // The words' centres of one page that lie in area (points).
@@ -177,6 +179,7 @@ void checkScaleTicks(const QString &pdf, QPointF zero) {
 struct Run {
     int exitCode = -1;
     QString err;
+    QString out;
 };
 
 Run runTool(const QString &tool, const QStringList &args) {
@@ -187,6 +190,7 @@ Run runTool(const QString &tool, const QStringList &args) {
         return run;
     run.exitCode = process.exitCode();
     run.err = QString::fromUtf8(process.readAllStandardError());
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
     return run;
 }
 
@@ -205,12 +209,16 @@ private slots:
     void fineTuningAdjustsThePrinterInUse();
     void alignmentCommandPrintsTheSheet();
     void setupOnAnotherPrinterPreviewsItsAdjustments();
+    void queueDefaultsDoNotMoveTheLabels_data();
+    void queueDefaultsDoNotMoveTheLabels();
+    void refusedJobIsAnError_data();
+    void refusedJobIsAnError();
 
 private:
     // Checks one arrived job: pages, and every chosen label's nine words inside its print
     // rectangle on paper (layout at dpi with the offsets, physical offsets 0: paper positions).
     void checkJob(const QString &pdfPath, const TLabelLayoutRecord &layout, const PrintOffsets &offsets,
-                  const QList<int> &labels, int copies, PdfText *read = nullptr);
+                  const QList<int> &labels, int copies, PdfText *read = nullptr, QSize paperPt = kA4Pt);
     QStringList m_consumed;
 };
 
@@ -232,19 +240,18 @@ void TestCupsPrint::cleanup() {
 }
 
 void TestCupsPrint::checkJob(const QString &pdfPath, const TLabelLayoutRecord &layout,
-                             const PrintOffsets &offsets, const QList<int> &labels, int copies,
-                             PdfText *read) {
-    QVERIFY2(!pdfPath.isEmpty(),
-             qPrintable(QStringLiteral("no PDF arrived in %1 within %2 s; scheduler log:\n%3")
-                            .arg(outputFolder())
-                            .arg(kJobTimeoutMs / 1000)
-                            .arg(schedulerLog())));
+                             const PrintOffsets &offsets, const QList<int> &labels, int copies, PdfText *read,
+                             QSize paperPt) {
+    QVERIFY2(!pdfPath.isEmpty(), qPrintable(QStringLiteral("no PDF arrived within %1 s; scheduler log:\n%2")
+                                                .arg(kJobTimeoutMs / 1000)
+                                                .arg(schedulerLog())));
     m_consumed << pdfPath;
     const PdfText pdf = readPdfWords(pdfPath);
     QVERIFY2(pdf.ok, qPrintable(pdf.error));
     QCOMPARE(pdf.pages.size(), copies);
-    // The queue's paper stays what it is (A4) whatever the layout's.
-    QCOMPARE(pdf.pages[0].toSize(), QSize(595, 842));
+    // The queue's paper stays what it is whatever the layout's.
+    for (const QSizeF &page : pdf.pages)
+        QCOMPARE(page.toSize(), paperPt);
     const int dpi = 1200;
     const auto rects = PrintGeometry::DeterminePrintRectangles(layout, offsets, dpi, dpi, QPoint());
     for (int p = 1; p <= copies; ++p) {
@@ -278,7 +285,6 @@ void TestCupsPrint::printCommandLandsInTheLabels() {
     GlobalPrintOffsets = PrintOffsets{40, -30, 6, 9};
     app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
     CurrentPrinter().setPrinterName(kQueue);
-    const PdfFiles before = pdfsNow();
 
     form.mnuPrintPageClick();
 
@@ -289,7 +295,10 @@ void TestCupsPrint::printCommandLandsInTheLabels() {
         QStringLiteral("The layout is for Letter Portrait paper, the printer "
                        "is set to A4 Portrait.")));
     QVERIFY(!BusyCursorIsOn());
-    checkJob(waitForPdf(before), panel.page().CurrentLayout(), PrintOffsets{40, -30, 6, 9}, chosen, 3);
+    const QString sent = form.statusBar()->currentMessage();
+    QVERIFY2(sent.startsWith(QStringLiteral("Sent to QuillmarkPDF as job ")), qPrintable(sent));
+    checkJob(waitForJobPdf(kQueue, jobIdIn(sent)), panel.page().CurrentLayout(), PrintOffsets{40, -30, 6, 9},
+             chosen, 3);
 }
 
 // The real print selection and print dialogs, driven by clicks as a person would.
@@ -303,7 +312,6 @@ void TestCupsPrint::printThroughTheSelectionDialog() {
     GlobalPrintOffsets = PrintOffsets{25, -15, 4, 7};
     app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
     CurrentPrinter().setPrinterName(kQueue);
-    const PdfFiles before = pdfsNow();
 
     // The real dialogs, driven by clicks: None, three labels in the miniature, Setup with the
     // standard print dialog set to 3 copies, Print.
@@ -336,7 +344,8 @@ void TestCupsPrint::printThroughTheSelectionDialog() {
     // The printer is not left to make copies of its own: the job's three pages are the copies.
     QCOMPARE(CurrentPrinter().copyCount(), 1);
     QCOMPARE(app.script.boxes.size(), 1);  // the paper question, nothing else
-    checkJob(waitForPdf(before), panel.page().CurrentLayout(), PrintOffsets{25, -15, 4, 7}, {2, 5, 30}, 3);
+    checkJob(waitForJobPdf(kQueue, jobIdIn(form.statusBar()->currentMessage())), panel.page().CurrentLayout(),
+             PrintOffsets{25, -15, 4, 7}, {2, 5, 30}, 3);
 }
 
 void TestCupsPrint::qmktoolPrintMovesTextByTheOffsets() {
@@ -359,7 +368,6 @@ void TestCupsPrint::qmktoolPrintMovesTextByTheOffsets() {
     PdfText plain;
     PdfText nudged;
     for (const bool withNudge : {false, true}) {
-        const PdfFiles before = pdfsNow();
         QStringList printArgs{QStringLiteral("print"),
                               qmk,
                               QStringLiteral("--printer"),
@@ -374,12 +382,15 @@ void TestCupsPrint::qmktoolPrintMovesTextByTheOffsets() {
         print.start(QStringLiteral(QM_PROGRAM_DIR "/qmktool"), printArgs);
         QVERIFY(print.waitForFinished(60000));
         const QString err = QString::fromUtf8(print.readAllStandardError());
+        const QString out = QString::fromUtf8(print.readAllStandardOutput());
         QVERIFY2(print.exitCode() == 0, qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral(
                      "The layout is for Letter Portrait paper, the printer is set to A4 Portrait.")),
                  qPrintable(err));
         const PrintOffsets offsets = withNudge ? PrintOffsets{100, 50, 10, 5} : PrintOffsets{};
-        checkJob(waitForPdf(before), layout, offsets, chosen, 2, withNudge ? &nudged : &plain);
+        QVERIFY2(out.startsWith(QStringLiteral("qmktool: sent to QuillmarkPDF as job ")), qPrintable(out));
+        checkJob(waitForJobPdf(kQueue, jobIdIn(out)), layout, offsets, chosen, 2,
+                 withNudge ? &nudged : &plain);
         if (QTest::currentTestFailed())
             return;
     }
@@ -438,10 +449,10 @@ void TestCupsPrint::eachPrinterPrintsWithItsOwnAdjustments() {
     for (const QString &queue : {kQueue, kQueue2}) {
         app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
         CurrentPrinter().setPrinterName(queue);
-        const PdfFiles before = pdfsNow();
         form.mnuPrintPageClick();
-        checkJob(waitForPdf(before, queue), panel.page().CurrentLayout(), queue == kQueue ? shared : own,
-                 chosen, 1, queue == kQueue ? &onFirst : &onSecond);
+        checkJob(waitForJobPdf(queue, jobIdIn(form.statusBar()->currentMessage())),
+                 panel.page().CurrentLayout(), queue == kQueue ? shared : own, chosen, 1,
+                 queue == kQueue ? &onFirst : &onSecond);
         if (QTest::currentTestFailed())
             break;
     }
@@ -505,10 +516,9 @@ void TestCupsPrint::qmktoolTakesThePrintersAdjustments() {
     // The alignment sheet on the second printer: the last label's left edge at
     // T(188 + 50) + 2 × T(2750 + 5) = 285 + 6612 dots, its top at T(500 + 120) + 9 × T(1000 + 10)
     // = 744 + 10908 dots; the scale crosses the edge half way down (600 dots lower).
-    const PdfFiles before = pdfsNow();
     run = runTool(tool, {QStringLiteral("alignment"), kAddressLayout, QStringLiteral("--printer"), kQueue2});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QString pdf = waitForPdf(before, kQueue2);
+    const QString pdf = waitForJobPdf(kQueue2, jobIdIn(run.out));
     QVERIFY2(!pdf.isEmpty(), qPrintable(schedulerLog()));
     m_consumed << pdf;
     checkScaleTicks(pdf, QPointF((285 + 6612) / 1200.0, (744 + 10908 + 600) / 1200.0));
@@ -573,7 +583,6 @@ void TestCupsPrint::alignmentCommandPrintsTheSheet() {
         QTest::mouseClick(preview->PrintButton, Qt::LeftButton);
     });
     app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
-    const PdfFiles before = pdfsNow();
     form.mnuPrintAlignmentSheet->trigger();
     CurrentPrinter().setPrinterName(kQueue);
     GlobalPrinterOffsets.clear();
@@ -582,7 +591,7 @@ void TestCupsPrint::alignmentCommandPrintsTheSheet() {
                  QStringLiteral("top +120, left +50, vertical spacing +10, horizontal spacing +5")),
              qPrintable(offsetsLine));
     QCOMPARE(app.script.boxes.size(), 1);  // the paper question, no error
-    const QString pdf = waitForPdf(before, kQueue2);
+    const QString pdf = waitForJobPdf(kQueue2, jobIdIn(form.statusBar()->currentMessage()));
     QVERIFY2(!pdf.isEmpty(), qPrintable(schedulerLog()));
     m_consumed << pdf;
     checkScaleTicks(pdf, QPointF((285 + 6612) / 1200.0, (744 + 10908 + 600) / 1200.0));
@@ -611,6 +620,150 @@ void TestCupsPrint::setupOnAnotherPrinterPreviewsItsAdjustments() {
     QCOMPARE(d.PreviewOffsets, (PrintOffsets{20, -10, 0, 0}));
     GlobalPrinterOffsets.clear();
     GlobalPrintOffsets = PrintOffsets{};
+}
+
+// Queues whose defaults would move or drop labels: Letter paper with two pages per sheet, and
+// fit-to-page with the page range 1. qmktool print and the program's Print give the queue's own
+// paper without a paper question when the layout's agrees, one page per copy, every label's words
+// inside its print rectangle.
+void TestCupsPrint::queueDefaultsDoNotMoveTheLabels_data() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QSize>("paperPt");
+    QTest::newRow("Letter, two pages per sheet") << QStringLiteral("QuillmarkLetterUp2") << kLetterPt;
+    QTest::newRow("fit to page, page range 1") << QStringLiteral("QuillmarkFitRange") << kA4Pt;
+}
+
+void TestCupsPrint::queueDefaultsDoNotMoveTheLabels() {
+    QFETCH(QString, queue);
+    QFETCH(QSize, paperPt);
+    const bool letter = paperPt == kLetterPt;
+    QTemporaryDir dir;
+    const QString qmk = dir.filePath(QStringLiteral("Addresses.QMK"));
+    QStringList args{QStringLiteral("new"), kAddressLayout, qmk};
+    for (int n = 1; n <= 30; ++n)
+        args << QStringLiteral("--text") << QStringLiteral("%1=%2").arg(n).arg(address(n));
+    const QString tool = QStringLiteral(QM_PROGRAM_DIR "/qmktool");
+    QCOMPARE(runTool(tool, args).exitCode, 0);
+    PageModel page;
+    page.LoadFromFile(qmk);
+    const QList<int> all = [] {
+        QList<int> labels;
+        for (int n = 1; n <= 30; ++n)
+            labels << n;
+        return labels;
+    }();
+
+    const Run run = runTool(
+        tool, {QStringLiteral("print"), qmk, QStringLiteral("--printer"), queue, QStringLiteral("--copies"),
+               QStringLiteral("3"), QStringLiteral("--nudge"), QStringLiteral("0,0,0,0")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.err.contains(QStringLiteral("The layout is for")), !letter);
+    const QString pdf = waitForJobPdf(queue, jobIdIn(run.out));
+    checkJob(pdf, page.CurrentLayout(), PrintOffsets{}, all, 3, nullptr, paperPt);
+    if (QTest::currentTestFailed())
+        return;
+    // Titled with the document's file name: the PDF printer names its file after the title.
+    QVERIFY2(QFileInfo(pdf).fileName().contains(QStringLiteral("Addresses")), qPrintable(pdf));
+
+    // The program, on the same queue.
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();
+    for (int n = 1; n <= 30; ++n)
+        form.QuillmarkPanel->LabelRichText(n)->setRtfText(RichText::fromPlainText(address(n)));
+    setPrintSelectionRunner([](const PrintSelectionRequest &) {
+        PrintSelectionAnswer answer;
+        answer.ModalResult = kPrintSelectionResultPrint;
+        answer.LabelChecked.fill(true);
+        answer.Copies = 2;
+        return answer;
+    });
+    CurrentPrinter().setPrinterName(queue);
+    usePrintersOwnPaper(CurrentPrinter());
+    if (!letter)
+        app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
+    form.mnuPrintPageClick();
+    setPrintSelectionRunner(nullptr);
+    CurrentPrinter().setPrinterName(kQueue);
+    usePrintersOwnPaper(CurrentPrinter());
+    QCOMPARE(app.script.boxes.size(), letter ? 0 : 1);
+    checkJob(waitForJobPdf(queue, jobIdIn(form.statusBar()->currentMessage())), page.CurrentLayout(),
+             PrintOffsets{}, all, 2, nullptr, paperPt);
+}
+
+// A queue that rejects jobs, and a scheduler that is not there (a socket nothing listens on): the
+// program says why in an error message, ends the busy cursor and reports nothing sent; qmktool
+// print and alignment exit 1 with the reason on standard error.
+void TestCupsPrint::refusedJobIsAnError_data() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("schedulerStopped");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("queue rejecting jobs") << kRejecting << false << QStringLiteral("not accepting jobs");
+    QTest::newRow("scheduler stopped") << kQueue << true << QString();
+}
+
+void TestCupsPrint::refusedJobIsAnError() {
+    QFETCH(QString, queue);
+    QFETCH(bool, schedulerStopped);
+    QFETCH(QString, reason);
+    const QString expected = QStringLiteral("The printer \"%1\" did not take the job: ").arg(queue);
+    QTemporaryDir dir;
+    const QString deadSocket = dir.filePath(QStringLiteral("cups.sock"));
+
+    // The program: Print on the refusing queue.
+    {
+        AppFixture app;
+        TMainForm &form = app.start();
+        app.newPage();
+        form.QuillmarkPanel->LabelRichText(1)->setRtfText(RichText::fromPlainText(address(1)));
+        setPrintSelectionRunner([](const PrintSelectionRequest &) {
+            PrintSelectionAnswer answer;
+            answer.ModalResult = kPrintSelectionResultPrint;
+            answer.LabelChecked[0] = true;
+            return answer;
+        });
+        CurrentPrinter().setPrinterName(queue);
+        app.script.answers = {IDYES};  // Letter layout, A4 queue: print anyway
+        if (schedulerStopped)
+            cupsSetServer(deadSocket.toUtf8().constData());
+        form.mnuPrintPageClick();
+        cupsSetServer(nullptr);  // back to CUPS_SERVER
+        setPrintSelectionRunner(nullptr);
+        CurrentPrinter().setPrinterName(kQueue);
+        QVERIFY(!BusyCursorIsOn());
+        QVERIFY(!form.statusBar()->currentMessage().contains(QStringLiteral("Sent")));
+        QCOMPARE(app.script.boxes.size(), 2);  // the paper question, then the error
+        const QString message = app.script.boxes[1].text;
+        QVERIFY2(message.startsWith(expected) && message.size() > expected.size() + 3, qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+
+    // qmktool: the page and the alignment sheet.
+    const QString qmk = dir.filePath(QStringLiteral("page.QMK"));
+    QCOMPARE(
+        runTool(QStringLiteral(QM_PROGRAM_DIR "/qmktool"),
+                {QStringLiteral("new"), kAddressLayout, qmk, QStringLiteral("--text"), QStringLiteral("1=x")})
+            .exitCode,
+        0);
+    const QString tool = QStringLiteral(QM_PROGRAM_DIR "/qmktool");
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("print"), qmk, QStringLiteral("--printer"), queue},
+          QStringList{QStringLiteral("alignment"), kAddressLayout, QStringLiteral("--printer"), queue}}) {
+        QProcess process;
+        if (schedulerStopped) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("CUPS_SERVER"), deadSocket);
+            process.setProcessEnvironment(env);
+        }
+        process.start(tool, args);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == 1, qPrintable(args.first() + QStringLiteral(": ") + err));
+        QVERIFY2(err.contains(reason), qPrintable(err));
+        QVERIFY(!process.readAllStandardOutput().contains("sent to"));
+        if (!schedulerStopped)
+            QVERIFY2(err.contains(expected), qPrintable(err));
+    }
 }
 
 QTEST_MAIN(TestCupsPrint)

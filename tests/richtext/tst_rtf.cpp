@@ -608,6 +608,18 @@ void TestRtf::labelLimits_data() {
     QByteArray late = "{\\rtf1 " + QByteArray(kMaxCharacters / 2, 'a') + "\\par " +
                       QByteArray(kMaxCharacters / 2 - 1, 'b') + "\\par cc\\par\\fs40 dd\\par ee}";
     QTest::newRow("text after the cut leaves empty paragraphs") << late << 5 << 3 << kMaxCharacters << 40;
+    // Line breaks are lines: 3,000 of them in one paragraph at a huge size are cut at the
+    // 1,000th line, as 3,000 paragraphs would be.
+    QByteArray lines = "{\\rtf1\\fs32000 x";
+    for (int i = 0; i < 3000; ++i)
+        lines += "\\line x";
+    QTest::newRow("3,000 line breaks at a huge size")
+        << lines + "}" << 1 << 1 << 1 + (kMaxParagraphs - 1) * 2 << kMaxHalfPoints;
+    QByteArray mixed = "{\\rtf1 a\\par b\\par ";
+    for (int i = 0; i < 1200; ++i)
+        mixed += "\\line y";
+    QTest::newRow("line breaks count with the paragraphs before them")
+        << mixed + "\\par c\\par}" << 4 << 3 << 2 + (kMaxParagraphs - 3) * 2 << 24;
 }
 
 void TestRtf::labelLimits() {

@@ -348,6 +348,10 @@ void TestPagePrinting::paperMismatch_data() {
         << 9 << QSize(4100, 6200) << QPageSize::A4 << QPageLayout::Portrait
         << "The layout is for 4.10 × 6.20 inch Portrait paper, the printer is set to A4 "
            "Portrait. Print anyway?";
+    QTest::newRow("custom wider than tall is called landscape")
+        << 9 << QSize(3500, 1100) << QPageSize::A4 << QPageLayout::Portrait
+        << "The layout is for 3.50 × 1.10 inch Landscape paper, the printer is set to A4 "
+           "Portrait. Print anyway?";
     QTest::newRow("custom without a size asks nothing")
         << 9 << QSize(0, 0) << QPageSize::A4 << QPageLayout::Portrait << QString();
 }

@@ -77,6 +77,8 @@ private slots:
     void alignmentSheetOnlyWhenInstalled();
     void growsAndKeepsItsSize();
     void captionCountsMatchesAndTipsShowWholeNames();
+    void searchSelectsTheBestMatch_data();
+    void searchSelectsTheBestMatch();
 
 private:
     QTemporaryDir m_dir;
@@ -158,11 +160,11 @@ void TestStockDialog::stocksJoinOnFirstOpenAndSearchNarrows() {
         dialog.LayoutFilter->clear();
         QTest::keyClicks(dialog.LayoutFilter, QStringLiteral("avery"));
         QCOMPARE(shownRows(dialog.LayoutList), (QList<int>{2, 3}));
-        QCOMPARE(dialog.LayoutList->currentRow(), 3);  // still shown, still selected
-        QTest::keyClick(dialog.LayoutFilter, Qt::Key_Up);
-        QCOMPARE(dialog.LayoutList->currentRow(), 2);
+        QCOMPARE(dialog.LayoutList->currentRow(), 2);  // the best match: the first of equal rank
         QTest::keyClick(dialog.LayoutFilter, Qt::Key_Down);
         QCOMPARE(dialog.LayoutList->currentRow(), 3);
+        QTest::keyClick(dialog.LayoutFilter, Qt::Key_Up);
+        QCOMPARE(dialog.LayoutList->currentRow(), 2);
         dialog.LayoutFilter->clear();
 
         QTest::keyClicks(dialog.LayoutFilter, QStringLiteral(" zebra"));
@@ -284,6 +286,63 @@ void TestStockDialog::captionCountsMatchesAndTipsShowWholeNames() {
     QVERIFY(!during.startsWith(QStringLiteral("%1 of").arg(total)));
     QCOMPARE(after, QStringLiteral("Available Layouts"));
     QVERIFY2(tip.startsWith(QStringLiteral("Address 30")), qPrintable(tip));
+}
+
+// Typing a search selects its best match, whatever was selected before, so Enter takes it: the
+// program's own entry before another program's stock of the same size or number, a whole
+// product number before one it is part of.
+void TestStockDialog::searchSelectsTheBestMatch_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("size in mm: the program's own L7160") << "63.5 x 38.1 mm"
+                                                         << "L7160 Address, 63.5 x 38.1 mm";
+    QTest::newRow("product number L7160: the program's own") << "L7160"
+                                                             << "L7160 Address, 63.5 x 38.1 mm";
+    QTest::newRow("5160: the whole number, not 51600") << "5160"
+                                                       << "Avery 5160 Address, 1 x 2 5/8 in";
+    QTest::newRow("5163: only another program has it") << "5163"
+                                                       << "Avery 5163 Shipping Labels";
+}
+
+void TestStockDialog::searchSelectsTheBestMatch() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    m_panel->AddLayout(TestLayout::grid(4, 20)
+                           .named("Avery 51600 Mini, 0.5 x 1.75 in")
+                           .label(1750, 500)
+                           .pitch(2000, 500)
+                           .margins(300, 500)
+                           .page(8500, 11000)
+                           .free(40, 40, 1710, 460));
+    m_panel->AddLayout(TestLayout::grid(3, 10)
+                           .named("Avery 5160 Address, 1 x 2 5/8 in")
+                           .label(2625, 1000)
+                           .pitch(2750, 1000)
+                           .margins(188, 500)
+                           .page(8500, 11000)
+                           .free(60, 40, 2565, 960));
+    m_panel->AddLayout(TestLayout::grid(3, 7)
+                           .named("L7160 Address, 63.5 x 38.1 mm")
+                           .label(2500, 1500)
+                           .pitch(2600, 1500)
+                           .margins(280, 600)
+                           .page(8268, 11693)
+                           .free(60, 40, 2440, 1460));
+    QString shownFirst;
+    whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
+        // The person had moved to the other program's L7160 before searching.
+        const QList<QListWidgetItem *> peer =
+            dialog.LayoutList->findItems(QStringLiteral("Avery A4 L7160"), Qt::MatchStartsWith);
+        QVERIFY(!peer.isEmpty());
+        dialog.LayoutList->setCurrentItem(peer.first());
+        QTest::keyClicks(dialog.LayoutFilter, typed);
+        shownFirst = dialog.LayoutList->currentItem() ? dialog.LayoutList->currentItem()->text() : QString();
+        QTest::keyClick(dialog.LayoutFilter, Qt::Key_Return);
+    });
+    const std::optional<QByteArray> chosen = chooseLayout(nullptr, *m_panel);
+    QVERIFY2(shownFirst.startsWith(expected), qPrintable(shownFirst));
+    QVERIFY(chosen);
+    QCOMPARE(QString::fromLatin1(*chosen).left(expected.size()), expected);
 }
 
 void TestStockDialog::newLayoutIsCheckedSavedAndListed() {

@@ -74,6 +74,8 @@ private slots:
     void libreOfficeUserLabels();
     void gLabelsShapes_data();
     void gLabelsShapes();
+    void gLabelsRollLabelsTurnLongSideAcross_data();
+    void gLabelsRollLabelsTurnLongSideAcross();
     void gLabelsLeftOut_data();
     void gLabelsLeftOut();
     void malformedXmlKeepsWhatCameBefore();
@@ -82,6 +84,9 @@ private slots:
     void userLayoutsSaveAndReadBack();
     void unwritablePlaceThrows();
     void damagedUserFileIsKeptBeforeItIsRewritten();
+    void stockLimitPerFile_data();
+    void stockLimitPerFile();
+    void repeatedNamesNumbered();
 };
 
 void TestPeerStocks::layoutChecks_data() {
@@ -349,6 +354,47 @@ void TestPeerStocks::gLabelsShapes() {
     QVERIFY(r.name().startsWith(QStringLiteral("Acme P-1 Test, ")));
 }
 
+// Templates as gLabels 3.4 ships them (glabels-data: dymo-other-templates.xml,
+// brother-other-templates.xml): one label on a page of its size, narrow side first.
+void TestPeerStocks::gLabelsRollLabelsTurnLongSideAcross_data() {
+    QTest::addColumn<QByteArray>("templ");
+    QTest::addColumn<QList<int>>("fields");  // width height pageWidth pageHeight freeLeft freeTop freeRight
+    QTest::addColumn<QString>("nameEnd");
+    QTest::newRow("DYMO 99010")
+        << QByteArray(
+               "<Template brand=\"Dymo\" part=\"99010\" size=\"Other\" width=\"28mm\" height=\"89mm\" "
+               "_description=\"Address Labels\"><Label-rectangle id=\"0\" width=\"28mm\" height=\"89mm\" "
+               "round=\"0pt\" x_waste=\"0pt\" y_waste=\"0pt\"><Markup-margin size=\"0pt\"/>"
+               "<Layout nx=\"1\" ny=\"1\" x0=\"0pt\" y0=\"0pt\" dx=\"28mm\" dy=\"89mm\"/>"
+               "</Label-rectangle></Template>")
+        << QList<int>{3504, 1102, 3504, 1102, 40, 60, 3464} << ", 89 x 28 mm, 1 per sheet, 3.504 x 1.102 in";
+    QTest::newRow("Brother DK-1201, no pitch")
+        << QByteArray(
+               "<Template brand=\"Brother\" part=\"DK-1201\" size=\"Other\" width=\"82pt\" height=\"255pt\" "
+               "_description=\"Standard Address Labels 29mm x 90mm\"><Label-rectangle id=\"0\" "
+               "width=\"82pt\" "
+               "height=\"255pt\" round=\"4pt\" x_waste=\"0\" y_waste=\"0\">"
+               "<Markup-rect x1=\"4.25pt\" y1=\"8.5pt\" w=\"73.5pt\" h=\"238pt\" r=\"0\" />"
+               "<Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\" dx=\"0\" dy=\"0\"/></Label-rectangle></Template>")
+        << QList<int>{3542, 1139, 3542, 1139, 40, 60, 3502}
+        << ", 89.96 x 28.93 mm, 1 per sheet, 3.542 x 1.139 in";
+}
+
+void TestPeerStocks::gLabelsRollLabelsTurnLongSideAcross() {
+    QFETCH(QByteArray, templ);
+    QFETCH(QList<int>, fields);
+    QFETCH(QString, nameEnd);
+    const PeerStocks::ReadResult result = readGLabels(gLabelsFile(templ + '\n'));
+    QCOMPARE(result.skipped, 0);
+    QCOMPARE(result.stocks.size(), 1);
+    const TLabelLayoutRecord &r = result.stocks[0].layout;
+    QCOMPARE((QList<int>{r.LabelWidth, r.LabelHeight, r.PageWidth, r.PageHeight, r.FreeLeft, r.FreeTop,
+                         r.FreeRight}),
+             fields);
+    QCOMPARE(r.PaperSize, -1);
+    QVERIFY2(r.name().endsWith(nameEnd), qPrintable(r.name()));
+}
+
 void TestPeerStocks::gLabelsLeftOut_data() {
     QTest::addColumn<QByteArray>("templ");
     const QByteArray layout = "<Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"3in\" dy=\"2in\"/>";
@@ -372,6 +418,10 @@ void TestPeerStocks::gLabelsLeftOut_data() {
         "<Template brand=\"A\" part=\"M\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1pt\" height=\"1pt\">"
         "<Layout nx=\"100\" ny=\"100\" x0=\"0\" y0=\"0\" dx=\"1pt\" "
         "dy=\"1pt\"/></Label-rectangle></Template>");
+    QTest::newRow("counts that would overflow") << QByteArray(
+        "<Template brand=\"A\" part=\"O\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">"
+        "<Layout nx=\"4611686018427387905\" ny=\"4611686018427387905\" x0=\"0\" y0=\"0\" dx=\"1in\" "
+        "dy=\"1in\"/></Label-rectangle></Template>");
     QTest::newRow("count not a number") << QByteArray(
         "<Template brand=\"A\" part=\"N\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\">"
         "<Layout nx=\"many\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"1in\" "
@@ -545,6 +595,9 @@ void TestPeerStocks::damagedUserFileIsKeptBeforeItIsRewritten() {
     StockCatalogue stocks;
     stocks.load(page, path, PeerStocks::Places{});
     QCOMPARE(stocks.userLayouts(), QList<TLabelLayoutRecord>{mine});
+    // Listing writes nothing; the save that replaces the file keeps it first.
+    QVERIFY(!QFile::exists(path + QStringLiteral(".damaged")));
+    saveUserLayouts(path, stocks.userLayouts());
     QFile copy(path + QStringLiteral(".damaged"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), damaged);
@@ -554,6 +607,55 @@ void TestPeerStocks::damagedUserFileIsKeptBeforeItIsRewritten() {
     saveUserLayouts(path, {mine});
     QCOMPARE(readUserLayouts(path, &complete), QList<TLabelLayoutRecord>{mine});
     QVERIFY(complete);
+}
+
+void TestPeerStocks::stockLimitPerFile_data() {
+    QTest::addColumn<int>("templates");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("exactly the limit is read whole") << 20000 << 20000 << QString();
+    QTest::newRow("one more stops at the limit") << 20001 << 20000 << "more than 20000 stocks";
+}
+
+void TestPeerStocks::stockLimitPerFile() {
+    QFETCH(int, templates);
+    QFETCH(int, read);
+    QFETCH(QString, error);
+    QByteArray body;
+    for (int i = 0; i < templates; ++i)
+        body += "<Template brand=\"A\" part=\"P" + QByteArray::number(i) +
+                "\" size=\"A4\"><Label-rectangle id=\"0\" width=\"1in\" height=\"1in\"><Layout nx=\"2\" "
+                "ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"2in\" dy=\"2in\"/></Label-rectangle></Template>\n";
+    const PeerStocks::ReadResult result = readGLabels(gLabelsFile(body));
+    QCOMPARE(result.stocks.size(), read);
+    QCOMPARE(result.error, error);
+}
+
+void TestPeerStocks::repeatedNamesNumbered() {
+    // Stocks of one name numbered in turn, past a number another stock already has.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("templates")));
+    QByteArray body;
+    for (int i = 0; i < 6; ++i)
+        body +=
+            "<Template brand=\"A\" part=\"P\" size=\"A4\" _description=\"Same\"><Label-rectangle id=\"0\" "
+            "width=\"1in\" height=\"1in\"><Layout nx=\"2\" ny=\"2\" x0=\"1in\" y0=\"1in\" dx=\"2in\" "
+            "dy=\"2in\"/></Label-rectangle></Template>\n";
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("templates/a-templates.xml")), gLabelsFile(body)));
+    PeerStocks::Places places;
+    places.gLabelsFolders = {dir.filePath(QStringLiteral("templates"))};
+    PageModel page;
+    StockCatalogue stocks;
+    stocks.load(page, QString(), places);
+    QList<QByteArray> names;
+    for (const LabelStock &stock : stocks.stocks())
+        if (stock.source == StockSource::GLabels)
+            names.append(stock.layout.Description);
+    QCOMPARE(names.size(), 6);
+    QSet<QByteArray> unique(names.begin(), names.end());
+    QCOMPARE(unique.size(), 6);
+    for (int i = 1; i < 6; ++i)
+        QCOMPARE(names[i], names[0] + " (" + QByteArray::number(i + 1) + ')');
 }
 
 QTEST_GUILESS_MAIN(TestPeerStocks)

@@ -41,6 +41,8 @@ class TestStockSearch : public QObject {
 private slots:
     void finds_data();
     void finds();
+    void ranks_data();
+    void ranks();
 };
 
 void TestStockSearch::finds_data() {
@@ -80,6 +82,32 @@ void TestStockSearch::finds() {
         if (query.isEmpty() || query.matches(searchEntryFor(stocks()[i])))
             actual.append(int(i));
     QCOMPARE(actual, found);
+}
+
+// Rank of each stock that matches, best (0) first: a whole word typed in the program's own entry,
+// then in another source's, then the program's other entries, then the rest.
+void TestStockSearch::ranks_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("ranks");  // per stock, -1 where it does not match
+    QTest::newRow("whole product number, program's own") << "5160" << QList<int>{0, -1, -1, -1, -1};
+    QTest::newRow("part of a number is no whole word") << "516" << QList<int>{2, -1, 3, -1, -1};
+    QTest::newRow("whole product number elsewhere") << "l7160" << QList<int>{-1, 1, -1, -1, -1};
+    QTest::newRow("alias, whole") << "8163" << QList<int>{-1, -1, 1, -1, -1};
+    QTest::newRow("size only: the program's own first") << "2 x 4" << QList<int>{-1, -1, 3, 3, -1};
+    QTest::newRow("size in mm") << "63.5 x 38.1 mm" << QList<int>{-1, 3, -1, -1, -1};
+    QTest::newRow("maker word") << "avery" << QList<int>{-1, 1, 1, -1, -1};
+}
+
+void TestStockSearch::ranks() {
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, ranks);
+    const StockQuery query(typed);
+    QList<int> actual;
+    for (const LabelStock &s : stocks()) {
+        const StockSearchEntry entry = searchEntryFor(s);
+        actual.append(query.matches(entry) ? query.rank(entry) : -1);
+    }
+    QCOMPARE(actual, ranks);
 }
 
 QTEST_GUILESS_MAIN(TestStockSearch)

@@ -59,7 +59,7 @@ void TestCatalogue::shippedLayoutsAreSound() {
         QVERIFY2(r.TopMargin + (r.NumberDown - 1) * r.VerticalPitch + r.LabelHeight <= r.PageHeight + 5,
                  name.constData());
         QCOMPARE(r.StripeStyle, name.startsWith("File folder") ? 2 : 0);
-        QCOMPARE(r.PaperSize, name.contains(", A4 (") ? 1 : 0);
+        QCOMPARE(r.PaperSize, name.contains(", A4 (") ? 1 : name.contains(", roll (") ? -1 : 0);
         page.ApplyLayout(name, false);
         QCOMPARE(page.CurrentLayout(), r);
     }
@@ -82,6 +82,9 @@ void TestCatalogue::tableRows_data() {
         << QByteArray("5366\tfile folder\tLetter\t3438\t667\t4000\t667\t531\t500\t8500\t11000\t2\t15\t63")
         << "File folder 3 7/16 x 2/3 in, 30 per sheet, Letter (5366)" << QList<int>{40, 63, 627, 3375} << 2
         << 0;
+    QTest::newRow("roll label, its page the label, no paper code")
+        << QByteArray("99010/30252\taddress\tRoll\t3500\t1100\t3500\t1100\t0\t0\t3500\t1100\t1\t1\t")
+        << "Address 3 1/2 x 1.10 in, roll (99010/30252)" << QList<int>{40, 60, 1060, 3440} << 0 << -1;
 }
 
 void TestCatalogue::tableRows() {
@@ -115,6 +118,13 @@ void TestCatalogue::tableFaults_data() {
     QTest::newRow("unknown paper") << QByteArray(good).replace("Letter", "Legal") << "line 2: unknown paper";
     QTest::newRow("too many labels") << QByteArray(good).replace("\t3\t10\t", "\t15\t14\t")
                                      << "line 2: 210 labels per sheet";
+    const QByteArray roll = "11354\tmultipurpose\tRoll\t2250\t1250\t2250\t1250\t0\t0\t2250\t1250\t1\t1\t\n";
+    QTest::newRow("roll of two labels a page")
+        << QByteArray(roll).replace("\t1\t1\t", "\t1\t2\t").replace("\t2250\t1250\t1", "\t2250\t2500\t1")
+        << "line 2: a roll stock is one label";
+    QTest::newRow("roll page larger than its label")
+        << QByteArray(roll).replace("\t2250\t1250\t1", "\t2300\t1250\t1")
+        << "line 2: a roll stock is one label";
     QTest::newRow("same stock twice") << good + good << "line 3: name";
 }
 

@@ -93,6 +93,8 @@ private slots:
     void showListsPicturesAndCodes();
     void refusals_data();
     void refusals();
+    void mergeFillsCodes();
+    void mergeRefusesCodesItCannotDraw();
 
 private:
     QTemporaryDir m_dir;
@@ -255,6 +257,56 @@ void TestQmkToolCodes::refusals() {
     QCOMPARE(made.status, 1);
     QCOMPARE(made.err, message);
     QVERIFY(!QFile::exists(qmk));
+}
+
+namespace {
+
+QString writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+QStringList decodedCodes(const QString &pdf, QTemporaryDir &dir) {
+    const QString prefix = dir.filePath(QStringLiteral("merged"));
+    run(tool("pdftoppm"), {"-r", "300", "-gray", "-png", "-singlefile", pdf, prefix});
+    QStringList lines = run(tool("zbarimg"), {"-q", prefix + QStringLiteral(".png")})
+                            .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+}  // namespace
+
+// {Field} in a code's data takes each row's value; a row with an empty value has no code.
+void TestQmkToolCodes::mergeFillsCodes() {
+    const QString qmk = m_dir.filePath(QStringLiteral("template.QMK"));
+    Run made = qmktool({"new", kLayout, qmk, "--text", "1={Name}", "--code", "1=CODE128:SKU-{Item}"});
+    QVERIFY2(made.status == 0, qPrintable(made.err));
+    const QString list =
+        writeFile(m_dir.filePath(QStringLiteral("items.csv")), "Name,Item\nAda,1001\nBob,\nCy,77 a\n");
+    const QString pdf = m_dir.filePath(QStringLiteral("merged.pdf"));
+    made = qmktool({"merge", qmk, list, pdf, "--nudge", "0,0,0,0"});
+    QVERIFY2(made.status == 0, qPrintable(made.err));
+    QCOMPARE(decodedCodes(pdf, m_dir), (QStringList{"CODE-128:SKU-1001", "CODE-128:SKU-77 a"}));
+}
+
+void TestQmkToolCodes::mergeRefusesCodesItCannotDraw() {
+    const QString qmk = m_dir.filePath(QStringLiteral("ean.QMK"));
+    Run made = qmktool({"new", kLayout, qmk, "--code", "1=EAN13:{Code}"});
+    QVERIFY2(made.status == 0, qPrintable(made.err));
+    const QString list =
+        writeFile(m_dir.filePath(QStringLiteral("codes.csv")), "Code\n4006381333931\n12345\n4006381333932\n");
+    const QString pdf = m_dir.filePath(QStringLiteral("never.pdf"));
+    made = qmktool({"merge", qmk, list, pdf, "--nudge", "0,0,0,0"});
+    QCOMPARE(made.status, 1);
+    QCOMPARE(made.err,
+             QStringLiteral("qmktool: %1: Row 2: EAN-13 needs 12 or 13 digits; the 13th is a check digit.\n"
+                            "qmktool: %1: Row 3: EAN-13 needs 12 or 13 digits; the 13th is a check digit: "
+                            "4006381333931\n")
+                 .arg(list));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_GUILESS_MAIN(TestQmkToolCodes)
