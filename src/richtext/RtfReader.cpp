@@ -1026,13 +1026,19 @@ void Reader::addOldListNumber() {
     const bool wantsFont = rtf::readListText(f, shown);
     if (wantsFont)
         f.charset = 0;
+    m_keptCharacters += shown.size();
+    const bool joins =
+        !wantsFont && !m_runs.isEmpty() && m_runs.first().format == f && !m_listRuns.contains(0);
+    if (joins) {
+        m_runs.first().text.prepend(shown);
+        return;
+    }
     m_runs.prepend(TextRun{shown, f});
     for (qsizetype &i : m_listRuns)
         ++i;
     if (wantsFont)
         m_listRuns.prepend(0);
     ++m_keptRuns;
-    m_keptCharacters += shown.size();
 }
 
 void Reader::finishFont() {
