@@ -32,6 +32,12 @@ int labelFitHeightThou(const TLabelLayoutRecord &layout) {
     return layout.writableHeightThou() - 1000 / 96;
 }
 
+int labelPrintHeightThou(const TLabelLayoutRecord &layout) {
+    // At any resolution the print rectangle is at least this high: its bottom edge is the
+    // converted free bottom plus dpi / 10 dots (see DeterminePrintRectangles).
+    return layout.writableHeightThou() + 100;
+}
+
 bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout) {
     if (text.IsEmpty())
         return true;
@@ -54,7 +60,7 @@ QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
     // One layout takes every row's text in turn: a list of thousands is measured without a new
     // document for each row.
     std::unique_ptr<LabelTextLayout> measure;
-    const int fitHeight = labelFitHeightThou(layout);
+    const int fitHeight = labelPrintHeightThou(layout);
     for (int r = std::max(first, 1); r <= last; ++r) {
         const RichText text = merge.fill(list.rows[r - 1]);
         if (text.IsEmpty())
