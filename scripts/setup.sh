@@ -5,7 +5,12 @@ packages=(g++ cmake make clang-format ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev libfontconfig-dev
   fonts-liberation fonts-dejavu-core fonts-wine fontconfig xvfb xauth poppler-utils
   desktop-file-utils appstream shared-mime-info groff-base
-  cups printer-driver-cups-pdf)
+  cups printer-driver-cups-pdf libzint-dev zbar-tools dmtx-utils
+  qt6-wayland weston lintian dpkg-dev)
+# libzint encodes the codes on labels; zbar-tools and dmtx-utils read them back from rendered
+# pages in the tests. qt6-wayland and weston run the program natively under a headless Wayland
+# compositor in the tests; lintian and dpkg-dev (dpkg-shlibdeps) check and make the Debian
+# package (make deb).
 # cups and its PDF printer serve the end-to-end print tests, which start a private scheduler of
 # their own (tests/print/cups-pdf-queue.sh); the machine's printing is left as it is.
 sudo=""

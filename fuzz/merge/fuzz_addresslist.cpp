@@ -33,7 +33,7 @@ QByteArray asCsv(const AddressList &list) {
 }
 
 void checkSound(const AddressList &list) {
-    if (list.columns.isEmpty() || list.rows.isEmpty() || list.rows.size() != list.rowLines.size())
+    if (list.columns.isEmpty() || list.rows.isEmpty() || list.rows.size() != list.rows.lines().size())
         std::abort();
     QSet<QString> names;
     for (const QString &name : list.columns) {
@@ -43,9 +43,9 @@ void checkSound(const AddressList &list) {
     }
     int lastLine = 0;
     for (qsizetype r = 0; r < list.rows.size(); ++r) {
-        if (list.rows[r].size() != list.columns.size() || list.rowLines[r] <= lastLine)
+        if (list.rows[r].size() != list.columns.size() || list.rows.line(r) <= lastLine)
             std::abort();
-        lastLine = list.rowLines[r];
+        lastLine = list.rows.line(r);
         for (const QString &value : list.rows[r])
             if (value.size() > address_limits::kMaxValueCharacters)
                 std::abort();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSysInfo>
 
 TSplashform::TSplashform(QWidget *parent)
     : QDialog(parent, DialogWindowFlags() | Qt::MSWindowsFixedSizeDialogHint) {
@@ -23,7 +24,8 @@ TSplashform::TSplashform(QWidget *parent)
     ProductName->move(199, 12);
     Version = new QLabel(QStringLiteral("Version 2.8"), this);
     Version->move(199, 31);
-    PlatformLine = new QLabel(QStringLiteral("32-bit version"), this);
+    // The word size this copy was built for: a fixed "32-bit" was plainly wrong on a 64-bit build.
+    PlatformLine = new QLabel(QStringLiteral("%1-bit version").arg(QSysInfo::WordSize), this);
     PlatformLine->move(199, 51);
     for (QLabel *label : {ProductName, Version, PlatformLine})
         label->adjustSize();
@@ -69,10 +71,4 @@ QPixmap TSplashform::labelSheetPicture() {
     painter.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
     painter.drawRoundedRect(QRectF(79.5, 6.5, 31, 11), 3, 3);
     return pixmap;
-}
-
-void ShowAboutBox() {
-    TSplashform box(mainWindow());
-    CenterForm(&box);
-    box.exec();
 }

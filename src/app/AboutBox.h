@@ -21,6 +21,3 @@ public:
     QLabel *Picture = nullptr;
     QPushButton *OkButton = nullptr;
 };
-
-// Creates the box, centres it, shows it modally and frees it.
-void ShowAboutBox();

@@ -8,6 +8,7 @@
 
 #include "app/Preferences.h"
 #include "merge/AddressListDialog.h"
+#include "merge/AddressListReading.h"
 #include "merge/MergePrinter.h"
 #include "merge/MergeSheets.h"
 #include "platform/Identity.h"
@@ -26,13 +27,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Fill from Address List");
-
-struct BusyCursor {
-    BusyCursor() { BusyCursorOn(); }
-    ~BusyCursor() { BusyCursorOff(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 // Asks before rows that do not fit their labels are filled or printed; true to go on.
 bool acceptRowsThatDoNotFit(const QList<int> &rows, const QString &question) {
@@ -84,9 +78,12 @@ void TMainForm::mnuFillFromAddressListClick() {
     }
     AddressList list;
     try {
-        const BusyCursor busy;
-        list = readAddressListFile(path);
+        list = readAddressListWithProgress(path, this);
     } catch (const AddressListError &error) {
+        if (error.cancelled()) {
+            reopenEditorOnSelectedLabel();
+            return;
+        }
         ShowInformation(QStringLiteral("Unable to read the address list ") + path + QStringLiteral(":\n\n") +
                         error.message());
         reopenEditorOnSelectedLabel();

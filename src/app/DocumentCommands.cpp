@@ -75,9 +75,10 @@ std::optional<QByteArray> TMainForm::chooseLayoutForPage() {
     const std::optional<QByteArray> name = chooseLayout(this, *QuillmarkPanel);
     if (!name || !CheckSaveNeeded())
         return std::nullopt;
-    BusyCursorOn();
-    CloseLabelEditor();
-    BusyCursorOff();
+    {
+        const BusyCursor busy;
+        CloseLabelEditor();
+    }
     return name;
 }
 
@@ -134,10 +135,11 @@ void TMainForm::OpenQuillmarkFile(QString path) {
         ShowInformation(QStringLiteral("File ") + path + QStringLiteral(" no longer exists"));
     } else {
         try {
-            BusyCursorOn();
-            QuillmarkPanel->ClearAllLabels();
-            QuillmarkPanel->LoadFromFile(path);
-            BusyCursorOff();
+            {
+                const BusyCursor busy;
+                QuillmarkPanel->ClearAllLabels();
+                QuillmarkPanel->LoadFromFile(path);
+            }
             reportMissingGlyphs();
             CurrentFileName = path;
             RecentFiles->AddItem(path);
@@ -146,7 +148,6 @@ void TMainForm::OpenQuillmarkFile(QString path) {
             CurrentFileName.clear();
             ShowInformation(QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly ") +
                             QChar(13) + QStringLiteral("corrupted, possibly not a File Folder Label file"));
-            BusyCursorOff();
         }
     }
     QApplication::processEvents();
@@ -168,14 +169,14 @@ void TMainForm::OpenQuillmarkFile(QString path) {
 bool TMainForm::SaveQuillmarkFile(const QString &path) {
     m_lastSaveFailed = false;
     try {
-        BusyCursorOn();
-        CloseLabelEditor();
-        QuillmarkPanel->SaveToFile(path);
-        BusyCursorOff();
+        {
+            const BusyCursor busy;
+            CloseLabelEditor();
+            QuillmarkPanel->SaveToFile(path);
+        }
         CurrentFileName = path;
         SetPageModified(false);
     } catch (const std::exception &error) {
-        BusyCursorOff();
         m_lastSaveFailed = true;
         ShowInformation(QStringLiteral("Unable to save ") + path + QStringLiteral(": ") +
                         QString::fromUtf8(error.what()));
@@ -260,11 +261,10 @@ void TMainForm::CancelButtonClick() {
 void TMainForm::mnuCancelChangesClick() {
     if (!ConfirmYesNo(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
         return;
-    BusyCursorOn();
+    const BusyCursor busy;
     if (!CurrentFileName.isEmpty())
         OpenQuillmarkFile(CurrentFileName);
     SetPageModified(false);
-    BusyCursorOff();
 }
 
 void TMainForm::mnuClearAllCellContentsClick() {

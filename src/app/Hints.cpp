@@ -52,7 +52,4 @@ void install() {
 void setEnabled(bool on) {
     hintSwitch()->on = on;
 }
-bool enabled() {
-    return hintSwitch()->on;
-}
 }  // namespace Hints

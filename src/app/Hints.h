@@ -5,5 +5,4 @@
 namespace Hints {
 void install();  // once, after the QApplication exists
 void setEnabled(bool on);
-bool enabled();
 }  // namespace Hints

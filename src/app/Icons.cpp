@@ -1,6 +1,7 @@
 #include "app/Icons.h"
 
 #include "app/ApplicationIcon.h"
+#include "platform/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +17,7 @@ QIcon drawn(const std::function<void(QPainter &)> &draw) {
     painter.scale(2, 2);  // drawn on an 18-unit grid, kept sharp at twice the size
     draw(painter);
     painter.end();
-    return QIcon(pixmap);
+    return DrawnIcon::fromPixmap(pixmap);
 }
 
 void magnifier(QPainter &p, bool plus) {

@@ -5,7 +5,11 @@
 
 #include "app/Preferences.h"
 #include "platform/FontDialog.h"
+#include "platform/Log.h"
+#include "platform/ProfileFile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Services.h"
+#include "richtext/LabelFit.h"
 #include "richtext/LabelTextLayout.h"
 #include "richtext/RtfStorage.h"
 #include "richtext/TWPToolBar.h"
@@ -71,8 +75,7 @@ void TMainForm::QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRt
 int TMainForm::editorHeightThou(const TLabelLayoutRecord &layout) {
     // The screen keeps two reference pixels free at the bottom of a label and counts its bottom
     // row inclusively: one reference pixel (1/96 inch) less than the free area in all.
-    // An area without height gives a negative page, which nothing fits.
-    return layout.writableHeightThou() - 1000 / 96;
+    return editorFitHeightThou(layout.writableHeightThou());
 }
 
 void TMainForm::placeEditor(const QRect &rFree) {
@@ -231,16 +234,35 @@ void TMainForm::Clear1Click() {
     repaintPanel();
 }
 
+namespace {
+// Where the preferences file keeps the symbol picker's last font: [Symbol Selector] Font=NAME.
+const QString kSymbolPickerSection = QStringLiteral("Symbol Selector");
+const QString kSymbolPickerFontKey = QStringLiteral("Font");
+}  // namespace
+
 void TMainForm::GetSymbolbuttonClick() {
     if (!SymbolPicker) {
         // The picker reads every installed font's character map once, here, off the way to
         // the first window.
-        BusyCursorOn();
+        const BusyCursor busy;
         SymbolPicker = new TGetSymbol(this);
+        // The font last used, from an earlier run too; the picker's own first choice otherwise.
+        SymbolPicker->selectFont(
+            ProfileFile(IniFileName()).readString(kSymbolPickerSection, kSymbolPickerFontKey, QString()));
         CenterForm(SymbolPicker);
-        BusyCursorOff();
     }
     const int result = SymbolPicker->exec();
+    if (SymbolPicker->hasSymbolFonts()) {
+        ProfileFile settings(IniFileName());
+        const QString font = SymbolPicker->symbolFontName();
+        try {
+            if (settings.readString(kSymbolPickerSection, kSymbolPickerFontKey, QString()) != font)
+                settings.writeString(kSymbolPickerSection, kSymbolPickerFontKey, font);
+        } catch (const ProfileWriteError &error) {
+            // Only the next run's first font is lost; nothing to trouble the person with.
+            qCInfo(lcFiles) << "symbol font not kept:" << error.message();
+        }
+    }
     if (result == TGetSymbol::mrOk)
         InsertSymbol(SymbolPicker->copiedSymbol());
     if (EditorOpen)

@@ -1,8 +1,11 @@
 #include "app/Main.h"
 
 #include "app/AboutBox.h"
+#include "app/HelpKey.h"
 #include "app/Hints.h"
 #include "app/Icons.h"
+#include "app/StartPanel.h"
+#include "platform/Contrast.h"
 #include "platform/FontDialog.h"
 #include "platform/Identity.h"
 #include "platform/MRUFileList.h"
@@ -50,10 +53,9 @@ QPushButton *boldButton(QWidget *parent, const QString &caption, const QString &
     font.setBold(true);
     button->setFont(font);
     QPalette palette = button->palette();
-    // The green and red are the buttons' meaning; on a dark desktop they are lightened to stay
-    // readable.
-    const bool darkButton = palette.color(QPalette::Button).lightness() < 128;
-    palette.setColor(QPalette::ButtonText, darkButton ? color.lighter(170) : color);
+    // The green and red are the buttons' meaning; they are darkened on a light button or
+    // lightened on a dark one as far as it takes to be read.
+    palette.setColor(QPalette::ButtonText, Contrast::readableOn(color, palette.color(QPalette::Button)));
     button->setPalette(palette);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
@@ -68,6 +70,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     // The hint style replaces the application's style: set before the controls exist, nothing
     // has to be polished twice.
     Hints::install();
+    HelpKey::install();
     createControls();
     createMenus();
     createEditor();
@@ -148,6 +151,12 @@ void TMainForm::createControls() {
     QuillmarkPanel->move(5, 5);
     WPRichText1->setParent(PageHolder);
     ScrollBox2->setWidget(PageHolder);
+    // Over the empty page area until a page is shown.
+    Start = new StartPanel(ScrollBox2->viewport());
+    Start->move(5, 5);
+    connect(Start, &StartPanel::newClicked, this, &TMainForm::New1Click);
+    connect(Start, &StartPanel::openClicked, this, &TMainForm::Open1Click);
+    connect(Start, &StartPanel::recentClicked, this, [this](int index) { RecentFiles->clickItem(index); });
     column->addWidget(ScrollBox2, 1);
     setCentralWidget(central);
 }
@@ -237,6 +246,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
         else
             PageHolder->resize(QuillmarkPanel->x() + QuillmarkPanel->width() + 5,
                                QuillmarkPanel->y() + QuillmarkPanel->height() + 5);
+        Start->setVisible(QuillmarkPanel->isHidden());
     }
     if (KeyboardMessageHandler(watched, event))
         return true;
@@ -266,6 +276,9 @@ void TMainForm::UpdateControlStates() {
     mnuCancelChanges->setEnabled(page && named);
     Savebutton->setVisible(PageModified);
     CancelButton->setVisible(PageModified && named);
+    Start->setVisible(!page);
+    if (!page && RecentFiles)
+        Start->setRecentFiles(RecentFiles->Items());
 }
 
 void TMainForm::syncEditorTools() {

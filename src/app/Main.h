@@ -28,6 +28,7 @@ class TWPToolBar;
 class TMRUFileList;
 class TFontDialog;
 class TGetSymbol;
+class StartPanel;
 struct TLabelLayoutRecord;
 
 class TMainForm : public QMainWindow {
@@ -67,6 +68,7 @@ public:
     TWPToolBar *WPToolBar1 = nullptr;
     QScrollArea *ScrollBox2 = nullptr;
     QWidget *PageHolder = nullptr;  // the scroll area's content: the panel and the editor
+    StartPanel *Start = nullptr;    // hint, New, Open and recent files while there is no page
     QToolButton *ZoomPlusButton = nullptr;
     QToolButton *ZoomMinusButton = nullptr;
     QToolButton *Printbutton = nullptr;

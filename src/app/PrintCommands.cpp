@@ -17,18 +17,6 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 
-namespace {
-
-// Ends the busy cursor when the command leaves, however it leaves.
-struct BusyCursor {
-    BusyCursor() { BusyCursorOn(); }
-    ~BusyCursor() { BusyCursorOff(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-}  // namespace
-
 std::optional<int> TMainForm::choosePrintSelection() {
     const PrintSelectionRunner &runner = printSelectionRunner();
     if (!runner)

@@ -51,8 +51,8 @@ int main(int argc, char *argv[]) {
         return 0;
     TMainForm form;
     guard.onBroughtForward(&form);
-    guard.onOpenRequested([&form](const QString &path) {
-        SingleInstanceGuard::bringWindowForward(&form);
+    guard.onOpenRequested([&form, &guard](const QString &path) {
+        SingleInstanceGuard::bringWindowForward(&form, guard.activationToken());
         // Out of the socket's handler: the save question runs a loop of its own.
         QTimer::singleShot(0, &form, [&form, path] { form.openFromCommandLine(path); });
     });

@@ -68,7 +68,9 @@ int AddressList::columnIndex(const QString &name) const {
     return -1;
 }
 
-QString decodeListText(const QByteArray &bytes) {
+QString decodeListText(const QByteArray &bytes, bool *windows1252) {
+    if (windows1252)
+        *windows1252 = false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -81,19 +83,26 @@ QString decodeListText(const QByteArray &bytes) {
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
+    text = QString();  // not held while the other decoding is made
+    if (windows1252)
+        *windows1252 = true;
     return fromWindows1252(bytes);
 }
 
-AddressList readAddressList(const QByteArray &bytes) {
-    QString text = decodeListText(bytes);
+AddressList readAddressList(QByteArray bytes, const ReadProgress &progress) {
+    bool windows1252 = false;
+    QString text = decodeListText(bytes, &windows1252);
+    bytes = QByteArray();
     // The end-of-file mark old DOS programs wrote is no part of the list.
     if (text.endsWith(QChar(0x1A)))
         text.chop(1);
     refuseBinary(text);
-    return beginsWithVCard(text) ? readVCards(text) : readCsv(text);
+    if (beginsWithVCard(text))
+        return readVCards(text, progress, windows1252);
+    return readCsv(std::move(text), progress);
 }
 
-AddressList readAddressListFile(const QString &path) {
+AddressList readAddressListFile(const QString &path, const ReadProgress &progress) {
     const qint64 size = regularFileSize(path);
     if (size < 0)
         throw AddressListError(QStringLiteral("Cannot open file %1").arg(path));
@@ -105,7 +114,7 @@ AddressList readAddressListFile(const QString &path) {
     QFile file;
     if (!openRegularFile(file, path))
         throw AddressListError(QStringLiteral("Cannot open file %1").arg(path));
-    const QByteArray bytes = file.read(address_limits::kMaxFileBytes + 1);
+    QByteArray bytes = file.read(address_limits::kMaxFileBytes + 1);
     if (file.error() != QFile::NoError)
         throw AddressListError(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
     if (bytes.size() > address_limits::kMaxFileBytes)
@@ -113,5 +122,6 @@ AddressList readAddressListFile(const QString &path) {
             QStringLiteral("The file %1 is larger than %2 MiB: this is not an address list.")
                 .arg(path)
                 .arg(address_limits::kMaxFileBytes / (1024 * 1024)));
-    return readAddressList(bytes);
+    file.close();
+    return readAddressList(std::move(bytes), progress);
 }

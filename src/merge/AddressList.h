@@ -6,21 +6,43 @@
 // Text is UTF-8 (with or without a byte-order mark), UTF-16 with a byte-order mark, and
 // otherwise Windows-1252, the encoding spreadsheets on Windows write. Line breaks inside values
 // are '\n'. A list that cannot be read throws AddressListError, whose message names the line.
+//
+// Cost: reading holds the file's bytes until they are decoded, then the decoded text (two bytes
+// a character), over which CSV rows are written in place; vCards become rows of their own, no
+// longer than their text. Each row adds 8 bytes. Peak memory stays under 4 times the file's size
+// plus 64 MiB for every file the size limit lets in; bench/bench_addresslist measures it.
+
+#include "merge/AddressRows.h"
+
+#include "platform/UserError.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 
-class AddressListError : public std::exception {
+class AddressListError : public UserError {
 public:
-    explicit AddressListError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
+    explicit AddressListError(QString message, bool cancelled = false)
+        : UserError(std::move(message)), m_cancelled(cancelled) {}
+    // Reading stopped because the person cancelled it, not because the file is wrong.
+    bool cancelled() const { return m_cancelled; }
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
+    bool m_cancelled = false;
+};
+
+// How far reading has come, for a progress bar, and a way to stop it. The callback gets the
+// characters read and the characters in all, and returns false to cancel: reading then throws
+// AddressListError with cancelled() true. Called from the reading thread.
+struct ReadProgress {
+    static constexpr qsizetype kStepCharacters = 256 * 1024;
+    std::function<bool(qsizetype done, qsizetype total)> callback;
+    void report(qsizetype done, qsizetype total) const {
+        if (callback && !callback(done, total))
+            throw AddressListError(QStringLiteral("Reading the address list was cancelled."), true);
+    }
 };
 
 namespace address_limits {
@@ -30,12 +52,14 @@ constexpr qsizetype kMaxValueCharacters = 64 * 1024;
 // Some 300,000 addresses: far more than anyone prints as labels, small enough to hold.
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxColumns = 1000;
+// A million addresses are 33,000 sheets of 30 labels. Bounds the rows' bookkeeping (8 bytes a
+// row) for a file of one-letter rows.
+constexpr qsizetype kMaxRows = 1000000;
 }  // namespace address_limits
 
 struct AddressList {
-    QStringList columns;      // unique ignoring case, none empty
-    QList<QStringList> rows;  // each exactly columns.size() values
-    QList<int> rowLines;      // the file's line (from 1) where each row begins
+    QStringList columns;  // unique ignoring case, none empty
+    AddressRows rows;     // each exactly columns.size() values, and the line where it begins
     // Things read leniently and what was done about them ("Line 1: ..."), for the person to see.
     QStringList notes;
 
@@ -50,13 +74,16 @@ inline const QStringList kVCardColumns = {QStringLiteral("Name"),   QStringLiter
                                           QStringLiteral("Country")};
 
 // The file's text: UTF-8 (its byte-order mark dropped), UTF-16 with a byte-order mark, or else
-// Windows-1252.
-QString decodeListText(const QByteArray &bytes);
+// Windows-1252 (then *windows1252 is set, when given).
+QString decodeListText(const QByteArray &bytes, bool *windows1252 = nullptr);
 
-// Each throws AddressListError for a list that cannot be read or holds no address.
-AddressList readCsv(const QString &text);
-AddressList readVCards(const QString &text);
-// vCards when the text begins with BEGIN:VCARD (after blank lines), CSV otherwise.
-AddressList readAddressList(const QByteArray &bytes);
+// Each throws AddressListError for a list that cannot be read or holds no address. The CSV
+// reader writes its rows over the text it is given. windows1252: the text was decoded as
+// Windows-1252, so a vCard's CHARSET may say what its bytes really were.
+AddressList readCsv(QString text, const ReadProgress &progress = {});
+AddressList readVCards(const QString &text, const ReadProgress &progress = {}, bool windows1252 = false);
+// vCards when the text begins with BEGIN:VCARD (after blank lines), CSV otherwise. The bytes are
+// released once decoded.
+AddressList readAddressList(QByteArray bytes, const ReadProgress &progress = {});
 // The same from a file; also refuses a file that is missing, not a regular file or too large.
-AddressList readAddressListFile(const QString &path);
+AddressList readAddressListFile(const QString &path, const ReadProgress &progress = {});

@@ -93,26 +93,18 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     left->addWidget(AddressTemplate, 1);
     ColumnList = new QListWidget(m_columnBox);
     ColumnList->setAccessibleName(QStringLiteral("Columns on the label"));
+    const QList<bool> used = list.rows.columnsUsed();
     for (int c = 0; c < list.columns.size(); ++c) {
         auto *item = new QListWidgetItem(list.columns[c], ColumnList);
         item->setData(Qt::UserRole, c);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         // A column that is empty in every row would only ever be left out.
-        bool used = false;
-        for (const QStringList &row : list.rows)
-            if (!row[c].trimmed().isEmpty()) {
-                used = true;
-                break;
-            }
-        item->setCheckState(used && isAddressColumn(list.columns[c]) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(used.value(c) && isAddressColumn(list.columns[c]) ? Qt::Checked : Qt::Unchecked);
     }
     if (tickedColumns().isEmpty())  // no column looks like an address part: every used one
         for (int c = 0; c < ColumnList->count(); ++c)
-            for (const QStringList &row : list.rows)
-                if (!row[c].trimmed().isEmpty()) {
-                    ColumnList->item(c)->setCheckState(Qt::Checked);
-                    break;
-                }
+            if (used.value(c))
+                ColumnList->item(c)->setCheckState(Qt::Checked);
     ColumnList->setCurrentRow(0);
     columnRow->addWidget(ColumnList, 1);
     auto *moveButtons = new QVBoxLayout();

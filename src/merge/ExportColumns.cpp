@@ -87,8 +87,10 @@ bool matches(const AddressList &list, const ExportLayout &layout) {
 qsizetype filledRows(const AddressList &list, const ExportLayout &layout) {
     const int street = list.columnIndex(QLatin1String(layout.address.street));
     qsizetype n = 0;
-    for (const QStringList &row : list.rows)
-        if (!row.value(street).trimmed().isEmpty())
+    if (street < 0)
+        return n;
+    for (qsizetype r = 0; r < list.rows.size(); ++r)
+        if (!list.rows.value(r, street).trimmed().isEmpty())
             ++n;
     return n;
 }

@@ -1,5 +1,6 @@
 #include "merge/MergeSheets.h"
 
+#include "richtext/LabelFit.h"
 #include "richtext/LabelTextLayout.h"
 #include "sheet/PageModel.h"
 #include "sheet/PagePrinting.h"
@@ -27,21 +28,8 @@ void checkJob(const MergeJob &job) {
 
 }  // namespace
 
-int labelFitHeightThou(const TLabelLayoutRecord &layout) {
-    // The editor keeps one reference pixel (1/96 inch) of the writable area free.
-    return layout.writableHeightThou() - 1000 / 96;
-}
-
 int labelPrintHeightThou(const TLabelLayoutRecord &layout) {
-    // At any resolution the print rectangle is at least this high: its bottom edge is the
-    // converted free bottom plus dpi / 10 dots (see DeterminePrintRectangles).
-    return layout.writableHeightThou() + 100;
-}
-
-bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout) {
-    if (text.IsEmpty())
-        return true;
-    return LabelTextLayout(text, layout.writableWidthThou()).fits(labelFitHeightThou(layout));
+    return printFitHeightThou(layout.writableHeightThou());
 }
 
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel) {
@@ -119,7 +107,7 @@ MergeOutcome printMergedSheets(QPagedPaintDevice &device, const MergeJob &job, Q
     const int rows = int(job.list->rows.size());
     outcome.sheets = mergedSheetCount(rows, perPage, job.startLabel);
     outcome.labels = rows;
-    const int fitHeight = labelFitHeightThou(job.layout);
+    const int fitHeight = labelPrintHeightThou(job.layout);
 
     PagedJob paged(device);
     const int dpiX = paged.dpiX();

@@ -19,13 +19,9 @@ class PageModel;
 class QIODevice;
 class QPagedPaintDevice;
 
-// The height a label's text may take in the editor, thousandths of an inch: the label editor's
-// own rule, with which it refuses typing that would not fit.
-int labelFitHeightThou(const TLabelLayoutRecord &layout);
-bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout);
-// The height printing gives a label's text, thousandths of an inch: the print rectangle reaches
-// a tenth of an inch below the writable area. A merged row is said not to fit only when
-// printing would cut its lines.
+// The height printing gives a label's text, thousandths of an inch (printFitHeightThou): the
+// print rectangle reaches a tenth of an inch below the writable area. A merged row is said not
+// to fit only when printing would cut its lines.
 int labelPrintHeightThou(const TLabelLayoutRecord &layout);
 
 // Sheets needed for `rows` rows when the first sheet begins at startLabel (1..labelsPerPage).

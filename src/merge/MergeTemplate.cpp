@@ -86,6 +86,17 @@ void trimTrailingBlanks(Paragraph &paragraph) {
     }
 }
 
+// The first columns' names for a message; a list of a thousand columns would make a line of
+// kilobytes that no message box shows.
+QString someColumns(const QStringList &columns) {
+    constexpr qsizetype kNamed = 10;
+    if (columns.size() <= kNamed + 1)
+        return columns.join(QStringLiteral(", "));
+    return QStringLiteral("%1 and %2 more")
+        .arg(columns.first(kNamed).join(QStringLiteral(", ")))
+        .arg(columns.size() - kNamed);
+}
+
 }  // namespace
 
 QStringList templateFields(const RichText &text) {
@@ -137,7 +148,7 @@ MergeTemplate::MergeTemplate(const RichText &text, const QStringList &columns) {
                 throw MergeError(
                     QStringLiteral("The label's field {%1} names no column of the list. Its columns "
                                    "are: %2.")
-                        .arg(field.name, columns.join(QStringLiteral(", "))));
+                        .arg(field.name, someColumns(columns)));
             addLiteral(from, field.open);
             line.pieces.append(Piece{QString(), c, formatAt(paragraph, field.open + 1)});
             from = field.close + 1;

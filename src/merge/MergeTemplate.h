@@ -9,6 +9,8 @@
 // blanks is left out when all its values are empty, so an address without an organization has
 // no empty line where the organization would be.
 
+#include "platform/UserError.h"
+
 #include "richtext/RichText.h"
 
 #include <QList>
@@ -16,15 +18,9 @@
 #include <QStringList>
 #include <exception>
 
-class MergeError : public std::exception {
+class MergeError : public UserError {
 public:
-    explicit MergeError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 // The field names of a text in the order they first appear, each once (as written first).

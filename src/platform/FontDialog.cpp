@@ -57,6 +57,9 @@ TFontDialog::TFontDialog(QWidget *parent) : QDialog(parent, DialogWindowFlags())
     m_sample->setAlignment(Qt::AlignCenter);
     m_sample->setMinimumSize(220, 60);
     m_sample->setFrameShape(QFrame::StyledPanel);
+    // The sample is the text as it prints: the chosen colour on white label paper, whatever the
+    // desktop's palette (black text on a dark window could not be read).
+    m_sample->setAutoFillBackground(true);
 
     // The typing fields inside the two lists are what a screen reader meets first.
     m_face->lineEdit()->setAccessibleName(QStringLiteral("Font"));
@@ -100,6 +103,9 @@ void TFontDialog::setCurrentFont(const QFont &font) {
     {
         const QSignalBlocker block(m_face);
         m_face->setCurrentFont(font);
+        // A face this machine lacks is shown under its own name, not under the name of the
+        // face the font system would print it with: Ok keeps the person's choice.
+        m_face->setEditText(family);
     }
     m_family = family;
     const int points = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
@@ -149,6 +155,7 @@ void TFontDialog::updateSample() {
     font.setPointSize(qMin(font.pointSize(), 36));  // the sample box stays a sample
     m_sample->setFont(font);
     QPalette palette = m_sample->palette();
+    palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, color());
     m_sample->setPalette(palette);
 }

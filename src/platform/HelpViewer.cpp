@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // A topic's HTML may name images or style sheets anywhere ("/dev/zero", another user's files);
@@ -227,22 +228,48 @@ void HelpViewer::bringUp() {
     activateWindow();
 }
 
-void HelpViewer::placeBeside(const QWidget *dialog) {
-    // Beside the dialog rather than over it, where the screen has room, so both can be read.
+void HelpViewer::placeBeside(QWidget *dialog) {
+    // Never over the dialog, so both can be read: beside it where the screen has room, else
+    // below or above it, else narrower beside it, else the dialog moves to the screen's left
+    // edge to make room. A window system that places windows itself (Wayland) ignores the
+    // moves, and nothing else depends on them.
     const QScreen *screen = dialog->screen();
     if (!screen)
         return;
+    constexpr int kGapPx = 8;
+    constexpr int kNarrowestPx = 300;
     const QRect room = screen->availableGeometry();
     const QRect frame = dialog->frameGeometry();
-    QRect help(QPoint(0, 0), size());
-    help.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - help.height())));
-    if (frame.right() + 8 + help.width() <= room.right())
-        help.moveLeft(frame.right() + 8);
-    else if (frame.left() - 8 - help.width() >= room.left())
-        help.moveRight(frame.left() - 8);
-    else
-        return;
-    move(help.topLeft());
+    // The window frame around the help's client area, as the dialog has it.
+    const QSize decoration = frame.size() - dialog->geometry().size();
+    QSize help = size() + decoration;
+    const int rightRoom = room.right() - frame.right() - kGapPx;
+    const int leftRoom = frame.left() - kGapPx - room.left();
+    const int belowRoom = room.bottom() - frame.bottom() - kGapPx;
+    const int aboveRoom = frame.top() - kGapPx - room.top();
+    const int top = qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - help.height() + 1));
+    const int left = qBound(room.left(), frame.left(), qMax(room.left(), room.right() - help.width() + 1));
+    QPoint at;
+    if (rightRoom >= help.width()) {
+        at = QPoint(frame.right() + 1 + kGapPx, top);
+    } else if (leftRoom >= help.width()) {
+        at = QPoint(frame.left() - kGapPx - help.width(), top);
+    } else if (belowRoom >= help.height()) {
+        at = QPoint(left, frame.bottom() + 1 + kGapPx);
+    } else if (aboveRoom >= help.height()) {
+        at = QPoint(left, frame.top() - kGapPx - help.height());
+    } else if (std::max(rightRoom, leftRoom) >= kNarrowestPx) {
+        help.setWidth(std::max(rightRoom, leftRoom));
+        at = QPoint(rightRoom >= leftRoom ? frame.right() + 1 + kGapPx : room.left(), top);
+    } else if (room.width() - frame.width() - kGapPx >= kNarrowestPx) {
+        dialog->move(dialog->pos() + QPoint(room.left() - frame.left(), 0));
+        help.setWidth(std::min(help.width(), room.width() - frame.width() - kGapPx));
+        at = QPoint(room.left() + frame.width() + kGapPx, top);
+    } else {
+        return;  // a screen too small for both: the help goes where the window system puts it
+    }
+    resize(help - decoration);
+    move(at);
 }
 
 void HelpViewer::setOwner(QWidget *owner) {

@@ -47,7 +47,7 @@ private:
     explicit HelpViewer(QWidget *parent = nullptr);
     // Makes the window owned by a dialog (outside its modality) or, for none, its own again.
     void setOwner(QWidget *owner);
-    void placeBeside(const QWidget *dialog);
+    void placeBeside(QWidget *dialog);
     bool ensureLoaded(const QString &helpFilePath);
     void display(const QString &topicId, bool remember);
     void bringUp();

@@ -78,10 +78,6 @@ PrintOffsets printOffsetsFor(const QString &printerName) {
     return GlobalPrintOffsets;
 }
 
-bool hasOwnPrintOffsets(const QString &printerName) {
-    return !printerName.isEmpty() && ownEntry(printerName);
-}
-
 void setPrintOffsetsFor(const QString &printerName, const PrintOffsets &offsets) {
     if (printerName.isEmpty())
         GlobalPrintOffsets = offsets;

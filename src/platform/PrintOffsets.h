@@ -41,7 +41,6 @@ extern QList<PrinterOffsets> GlobalPrinterOffsets;
 // The adjustments in force for a printer: its own, or GlobalPrintOffsets. An empty name (no
 // printer) gives GlobalPrintOffsets.
 PrintOffsets printOffsetsFor(const QString &printerName);
-bool hasOwnPrintOffsets(const QString &printerName);
 // Makes offsets the printer's own; an empty name sets GlobalPrintOffsets.
 void setPrintOffsetsFor(const QString &printerName, const PrintOffsets &offsets);
 

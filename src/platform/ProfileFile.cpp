@@ -2,16 +2,14 @@
 #include "RegularFile.h"
 
 #include "Log.h"
+#include "WholeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 ProfileWriteError::ProfileWriteError(const QString &path)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()), m_path(path) {}
+    : UserError(QStringLiteral("Unable to write to %1").arg(path)), m_path(path) {}
 
 namespace {
 
@@ -232,28 +230,9 @@ void ProfileFile::storeFile(const QByteArray &content) const {
     };
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         throw refused(shown);
-    // A link is followed, so the file it names is the one rewritten.
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : shown;
-    // Written beside and renamed over, so a failed write (disk full) never leaves half a file.
     // No fsync: the file is rewritten once per key, as the system's profile functions do, and a
     // sync for each would make closing the program take a noticeable time.
-    QTemporaryFile temporary(target + QStringLiteral(".XXXXXX"));
-    if (temporary.open()) {
-        if (temporary.write(content) != content.size() || !temporary.flush())
-            throw refused(shown);
-        if (info.exists())
-            temporary.setPermissions(QFileInfo(target).permissions());
-        temporary.close();
-        if (::rename(QFile::encodeName(temporary.fileName()).constData(),
-                     QFile::encodeName(target).constData()) != 0)
-            throw refused(shown);
-        temporary.setAutoRemove(false);
-        return;
-    }
-    // A folder that takes no new files may still hold a writable file: rewrite it in place.
-    QFile file(target);
-    if (!info.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(content) != content.size() || !file.flush())
+    if (writeWholeFile(m_path, content, FileSync::Deferred) != FileWriteResult::Written)
         throw refused(shown);
 }
 

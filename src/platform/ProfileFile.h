@@ -18,6 +18,8 @@
 // kMaxFileSize, and anything that is not a regular file (a FIFO, a device), are treated as
 // unreadable (all defaults); larger files are refused for writing.
 
+#include "platform/UserError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,10 +29,9 @@
 #include <utility>
 
 // Raised when the file cannot be written; what() and message() give "Unable to write to <path>".
-class ProfileWriteError : public std::runtime_error {
+class ProfileWriteError : public UserError {
 public:
     explicit ProfileWriteError(const QString &path);
-    QString message() const { return QString::fromUtf8(what()); }
     QString path() const { return m_path; }
 
 private:

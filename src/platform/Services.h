@@ -61,6 +61,16 @@ void BusyCursorOn();
 void BusyCursorOff();
 bool BusyCursorIsOn();
 
+// The busy cursor for a scope: on when made, off when the scope is left, however it is left.
+// Made before a message is shown, it is off again by the time the message shows.
+class BusyCursor {
+public:
+    BusyCursor() { BusyCursorOn(); }
+    ~BusyCursor() { BusyCursorOff(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
 // The help file the help commands show; "QMK.HLP" in the data folder (ProgramFolder.h) until set.
 void setHelpFile(const QString &path);
 QString helpFile();

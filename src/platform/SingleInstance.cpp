@@ -17,9 +17,23 @@
 
 namespace {
 // One line per connection: "forward", or "open " and the document's UTF-8 path in base64 (a
-// path may hold any byte but NUL, a line end included).
+// path may hold any byte but NUL, a line end included); either may end in " token=" and the
+// base64 of the later copy's activation token, which a Wayland desktop hands a program it starts
+// so that the program may bring a window forward.
 const QByteArray forwardRequest = QByteArrayLiteral("forward\n");
 const QByteArray openPrefix = QByteArrayLiteral("open ");
+const QByteArray tokenPrefix = QByteArrayLiteral(" token=");
+constexpr int kMaxTokenLength = 1024;  // tokens are short printable strings
+
+// A token as the desktop hands it over: printable ASCII without blanks, or nothing.
+QByteArray usableToken(const QByteArray &token) {
+    if (token.isEmpty() || token.size() > kMaxTokenLength)
+        return {};
+    for (const char c : token)
+        if (c <= ' ' || c > '~')
+            return {};
+    return token;
+}
 constexpr int kMaxRequest = 16 * 1024;  // room for the longest path Linux takes, in base64
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 5000;
@@ -92,7 +106,14 @@ SingleInstanceGuard::Answer SingleInstanceGuard::askRunningCopyForward(const QSt
     // Someone else's socket is never another copy of ours.
     if (!peerIsThisUser(socket.socketDescriptor()))
         return Answer::Foreign;
-    socket.write(document.isEmpty() ? forwardRequest : openPrefix + document.toUtf8().toBase64() + '\n');
+    QByteArray request =
+        document.isEmpty() ? forwardRequest.chopped(1) : openPrefix + document.toUtf8().toBase64();
+    // This copy's activation token goes to the running copy, which needs it to come forward on
+    // Wayland; this copy ends without a window and has no use for it.
+    const QByteArray token = usableToken(qgetenv("XDG_ACTIVATION_TOKEN"));
+    if (!token.isEmpty())
+        request += tokenPrefix + token.toBase64();
+    socket.write(request + '\n');
     socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
     return Answer::Forwarded;
@@ -152,8 +173,16 @@ void SingleInstanceGuard::acceptConnections() {
             }
             if (!socket->canReadLine())
                 return;
-            const QByteArray request = socket->readLine(kMaxRequest + 1);
+            QByteArray request = socket->readLine(kMaxRequest + 1);
             socket->disconnectFromServer();
+            m_activationToken.clear();
+            if (const qsizetype at = request.indexOf(tokenPrefix); at >= 0 && request.endsWith('\n')) {
+                const auto token = QByteArray::fromBase64Encoding(
+                    request.mid(at + tokenPrefix.size()).chopped(1), QByteArray::AbortOnBase64DecodingErrors);
+                if (token)
+                    m_activationToken = QString::fromLatin1(usableToken(token.decoded));
+                request = request.left(at) + '\n';
+            }
             if (request == forwardRequest) {
                 if (m_bringForward)
                     m_bringForward();
@@ -171,12 +200,16 @@ void SingleInstanceGuard::acceptConnections() {
 
 void SingleInstanceGuard::onBroughtForward(QWidget *window) {
     const QPointer<QWidget> target(window);
-    onBroughtForward([target] { bringWindowForward(target); });
+    onBroughtForward([this, target] { bringWindowForward(target, m_activationToken); });
 }
 
-void SingleInstanceGuard::bringWindowForward(QWidget *window) {
+void SingleInstanceGuard::bringWindowForward(QWidget *window, const QString &activationToken) {
     if (!window)
         return;
+    // Qt's Wayland platform activates a window with the token it finds here (and then drops
+    // it); without one, a Wayland compositor may only mark the window as wanting attention.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();

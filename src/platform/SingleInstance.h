@@ -51,8 +51,12 @@ public:
     bool isListening() const;
 
     // Shows a window on top: un-minimises it to the state it had before (maximized stays
-    // maximized), raises, activates.
-    static void bringWindowForward(QWidget *window);
+    // maximized), raises, activates; with the activation token a later copy handed over, where
+    // the window system asks for one (Wayland's XDG activation).
+    static void bringWindowForward(QWidget *window, const QString &activationToken = QString());
+    // The activation token of the request being handled (empty when the later copy had none);
+    // valid inside the handlers.
+    QString activationToken() const { return m_activationToken; }
 
     // Runs between finding no running copy and starting to listen, where a copy started at the
     // same moment can get in first; lets a test put one there.
@@ -71,4 +75,5 @@ private:
     std::function<void()> m_bringForward;
     std::function<void()> m_beforeListen;
     std::function<void(const QString &)> m_open;
+    QString m_activationToken;
 };

@@ -116,7 +116,7 @@ enum class Attempt { Done, Failed, NotPossible };
 // The usual way: a complete new file renamed over the old one. NotPossible when the new file
 // cannot be made, or cannot be made to match the existing file's owner and permissions.
 Attempt replaceThroughTemporary(const QByteArray &target, const struct stat *existing,
-                                const QByteArray &bytes) {
+                                const QByteArray &bytes, bool sync) {
     QByteArray name;
     // An existing file's copy stays private until it has the file's own permissions.
     Descriptor fd(createTemporaryBeside(target, existing ? 0600 : 0666, name));
@@ -138,7 +138,7 @@ Attempt replaceThroughTemporary(const QByteArray &target, const struct stat *exi
         if (::fchmod(fd.get(), existing->st_mode & 07777) != 0)
             return discard(Attempt::NotPossible);
     }
-    if (!writeAllAt(fd.get(), bytes, 0) || ::fsync(fd.get()) != 0 || !fd.close())
+    if (!writeAllAt(fd.get(), bytes, 0) || (sync && ::fsync(fd.get()) != 0) || !fd.close())
         return discard(Attempt::Failed);
     if (::rename(name.constData(), target.constData()) != 0)
         return discard(Attempt::NotPossible);
@@ -146,7 +146,7 @@ Attempt replaceThroughTemporary(const QByteArray &target, const struct stat *exi
 }
 
 // Rewrites the file itself, keeping its previous bytes to put back if the write fails.
-FileWriteResult rewriteInPlace(const QByteArray &target, bool existed, const QByteArray &bytes) {
+FileWriteResult rewriteInPlace(const QByteArray &target, bool existed, const QByteArray &bytes, bool sync) {
     const int flags = O_RDWR | O_CLOEXEC | (existed ? 0 : O_CREAT | O_EXCL);
     Descriptor fd(::open(target.constData(), flags, 0666));
     if (!fd.valid())
@@ -157,7 +157,7 @@ FileWriteResult rewriteInPlace(const QByteArray &target, bool existed, const QBy
         return FileWriteResult::CannotCreate;
 
     if (writeAllAt(fd.get(), bytes, 0) && ::ftruncate(fd.get(), off_t(bytes.size())) == 0 &&
-        ::fsync(fd.get()) == 0 && fd.close())
+        (!sync || ::fsync(fd.get()) == 0) && fd.close())
         return FileWriteResult::Written;
 
     if (fd.valid()) {
@@ -173,7 +173,8 @@ FileWriteResult rewriteInPlace(const QByteArray &target, bool existed, const QBy
 
 }  // namespace
 
-FileWriteResult writeWholeFile(const QString &path, const QByteArray &bytes) {
+FileWriteResult writeWholeFile(const QString &path, const QByteArray &bytes, FileSync sync) {
+    const bool synced = sync == FileSync::Synced;
     const QByteArray target = followLinks(QFile::encodeName(path));
     if (target.isEmpty())
         return FileWriteResult::CannotCreate;
@@ -186,7 +187,7 @@ FileWriteResult writeWholeFile(const QString &path, const QByteArray &bytes) {
 
     // A file with other hard links is rewritten in place: a rename would part it from them.
     if (!exists || st.st_nlink <= 1) {
-        switch (replaceThroughTemporary(target, exists ? &st : nullptr, bytes)) {
+        switch (replaceThroughTemporary(target, exists ? &st : nullptr, bytes, synced)) {
             case Attempt::Done:
                 return FileWriteResult::Written;
             case Attempt::Failed:
@@ -195,7 +196,19 @@ FileWriteResult writeWholeFile(const QString &path, const QByteArray &bytes) {
                 break;
         }
     }
-    return rewriteInPlace(target, exists, bytes);
+    return rewriteInPlace(target, exists, bytes, synced);
+}
+
+QString fileWriteProblem(FileWriteResult result, const QString &path) {
+    switch (result) {
+        case FileWriteResult::Written:
+            break;
+        case FileWriteResult::CannotCreate:
+            return QStringLiteral("Cannot create file %1").arg(path);
+        case FileWriteResult::WriteFailed:
+            return QStringLiteral("Cannot write file %1").arg(path);
+    }
+    return {};
 }
 
 void refuseTemporaryFilesForTesting(bool refuse) {

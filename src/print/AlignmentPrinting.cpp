@@ -40,11 +40,9 @@ void printAlignmentSheet(const TLabelLayoutRecord &layout, QWidget *parent) {
     if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
         return;
     try {
-        BusyCursorOn();
+        const BusyCursor busy;
         printAlignmentOnPrinter(printer, layout, offsets);
-        BusyCursorOff();
     } catch (const std::exception &error) {
-        BusyCursorOff();
         ShowMessageBox(QString::fromUtf8(error.what()), GlobalApplicationName, MB_OK | MB_ICONERROR);
     }
 }

@@ -1,5 +1,6 @@
 #include "print/Prelpr.h"
 
+#include "platform/Contrast.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "print/CurrentPrinter.h"
@@ -164,10 +165,7 @@ TLabelPrintPrep::TLabelPrintPrep(QWidget *parent)
     bold.setBold(true);
     PageLabel->setFont(bold);
     PageLabel->setAutoFillBackground(true);
-    QPalette highlight = PageLabel->palette();
-    highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
-    highlight.setColor(QPalette::WindowText, highlight.color(QPalette::HighlightedText));
-    PageLabel->setPalette(highlight);
+    PageLabel->setPalette(Contrast::highlightBar(PageLabel->palette()));
     PageLabel->setFixedHeight(PageLabel->sizeHint().height() + 2);
     panelLayout->addWidget(PageLabel);
 

@@ -1,5 +1,6 @@
 #include "print/PrintPreview.h"
 
+#include "platform/Contrast.h"
 #include "print/PrinterJob.h"
 #include "sheet/AlignmentSheet.h"
 #include "sheet/PagePrinting.h"
@@ -201,7 +202,8 @@ TPrintPreview::TPrintPreview(PrintPreviewJob job, QWidget *parent) : QDialog(par
     MismatchLine = new QLabel(this);
     MismatchLine->setWordWrap(true);
     QPalette warning = MismatchLine->palette();
-    warning.setColor(QPalette::WindowText, QColor(180, 0, 0));
+    warning.setColor(QPalette::WindowText,
+                     Contrast::readableOn(QColor(180, 0, 0), warning.color(QPalette::Window)));
     MismatchLine->setPalette(warning);
     const QString mismatch =
         m_job.layout() && m_job.paper.isValid() ? paperMismatch(*m_job.layout(), m_job.paper) : QString();

@@ -1,5 +1,6 @@
 #include "print/Printft.h"
 
+#include "platform/Contrast.h"
 #include "platform/PrintOffsets.h"
 #include "platform/Services.h"
 #include "platform/SpinButton.h"
@@ -97,10 +98,7 @@ TPrintFineTune::TPrintFineTune(QWidget *parent, const QString &printerName)
         auto *title = new QLabel(QString::fromLatin1(kBoxes[i].title), box);
         title->setAlignment(Qt::AlignCenter);
         title->setAutoFillBackground(true);
-        QPalette highlight = title->palette();
-        highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
-        highlight.setColor(QPalette::WindowText, highlight.color(QPalette::HighlightedText));
-        title->setPalette(highlight);
+        title->setPalette(Contrast::highlightBar(title->palette()));
         title->setGeometry(kBoxInset, kBoxInset, inner, title->sizeHint().height());
 
         spinners[i] = new TSpinButton(box);
@@ -112,9 +110,8 @@ TPrintFineTune::TPrintFineTune(QWidget *parent, const QString &printerName)
         QFont captionFont(QStringLiteral("Arial"), 12);
         captionFont.setBold(true);
         captions[i]->setFont(captionFont);
-        QPalette black = captions[i]->palette();
-        black.setColor(QPalette::WindowText, Qt::black);
-        captions[i]->setPalette(black);
+        // The value is drawn in the palette's window text, as every other caption: a fixed black
+        // vanished on a dark desktop.
         // Room to the box's right edge, and two lines for a hand-edited value too long for one
         // (the second reaches a pixel into the explanation's top margin, where it has no ink).
         const QFontMetrics metrics(captionFont);

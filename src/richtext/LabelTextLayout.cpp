@@ -1,4 +1,5 @@
 #include "richtext/LabelTextLayout.h"
+#include "richtext/LabelObjectPainter.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -37,6 +38,7 @@ void configureLabelDocument(QTextDocument &doc) {
     doc.setDocumentMargin(0);
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     doc.documentLayout()->setPaintDevice(referenceDevice());
+    registerLabelObjects(doc);
 }
 
 qreal labelDocumentHeight(const QTextDocument &doc) {
@@ -51,8 +53,6 @@ qreal labelDocumentHeight(const QTextDocument &doc) {
 }
 
 void paintWholeLines(QPainter &painter, const QTextDocument &doc, qreal maxHeight) {
-    // Small slack for the 1/64-unit fixed point of the line positions.
-    const qreal limit = maxHeight + 1e-6;
     bool first = true;
     painter.save();
     painter.setPen(Qt::black);
@@ -64,7 +64,7 @@ void paintWholeLines(QPainter &painter, const QTextDocument &doc, qreal maxHeigh
         const QPointF origin = layout->position();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            if (!first && origin.y() + line.y() + line.height() > limit) {
+            if (!first && !textFitsHeight(origin.y() + line.y() + line.height(), maxHeight)) {
                 painter.restore();
                 return;
             }

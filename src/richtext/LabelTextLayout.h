@@ -5,6 +5,7 @@
 // breaks at the same word on screen at every magnification and on every printer, and the
 // overflow test gives the same answer everywhere.
 
+#include "richtext/LabelFit.h"
 #include "richtext/RichText.h"
 
 #include <QRect>
@@ -20,7 +21,7 @@ class QTextDocument;
 // laid out and printed at 13 pixels, 9.75 pt).
 constexpr qreal kReferenceUnitsPerInch = 144.0;
 
-// Reference units (1/96 inch) for a length in thousandths of an inch, and back.
+// Reference units (1/kReferenceUnitsPerInch inch) for a length in thousandths of an inch, and back.
 constexpr qreal referenceUnitsFromThou(qreal thou) {
     return thou * kReferenceUnitsPerInch / 1000.0;
 }
@@ -41,8 +42,8 @@ public:
 
     // Height of the formatted text (bottom of its last line), thousandths of an inch.
     qreal heightThou() const;
-    // True when the text fits a writable area heightThou high.
-    bool fits(int heightThou) const { return heightThou >= this->heightThou(); }
+    // True when the text fits a height heightThou high (textFitsHeight).
+    bool fits(int heightThou) const { return textFitsHeight(this->heightThou(), heightThou); }
 
     // Paints into rect of the painter's device, where one inch is unitsPerInch device units
     // (screen: pixels per inch × magnification / 100; paper: the printer's dots per inch).
@@ -68,7 +69,7 @@ qreal labelDocumentHeight(const QTextDocument &doc);
 // always) with the painter's current transform, which maps reference units to the device.
 void paintWholeLines(QPainter &painter, const QTextDocument &doc, qreal maxHeight);
 
-// Makes doc a label document: design metrics at 96 reference units per inch whatever the
+// Makes doc a label document: design metrics at kReferenceUnitsPerInch units per inch whatever the
 // screen, no document margin, wrap at word boundaries (anywhere inside a word too long for a
 // line), default font Arial 10 pt. The editor's document gets the same treatment so its line
 // breaks are those of the painter.

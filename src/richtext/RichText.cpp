@@ -83,11 +83,15 @@ RichText RichText::normalized() const {
         q.alignment = p.alignment;
         q.markFormat = normalizedFormat(p.markFormat);
         for (const TextRun &run : p.runs) {
+            if (run.object) {
+                q.runs.append(TextRun{normalizedFormat(run.format), run.object});
+                continue;
+            }
             if (run.text.isEmpty())
                 continue;
             const CharFormat f = normalizedFormat(run.format);
             const QString text = normalizedText(run.text, f.charset == 2);
-            if (!q.runs.isEmpty() && q.runs.last().format == f)
+            if (!q.runs.isEmpty() && !q.runs.last().object && q.runs.last().format == f)
                 q.runs.last().text += text;
             else
                 q.runs.append(TextRun{text, f});

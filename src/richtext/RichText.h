@@ -3,9 +3,13 @@
 // the whole text and every format, which is how content moves between the editor, the label
 // storage and the painter.
 
+#include "richtext/LabelObject.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 enum class ParagraphAlignment { Left, Center, Right, Justify };
 
@@ -48,9 +52,25 @@ struct CharFormat {
 };
 
 struct TextRun {
+    TextRun() = default;
+    TextRun(QString text, CharFormat format) : text(std::move(text)), format(std::move(format)) {}
+    // A run of one picture or code.
+    TextRun(CharFormat format, LabelObject object)
+        : TextRun(std::move(format), std::make_shared<const LabelObject>(std::move(object))) {}
+    TextRun(CharFormat format, std::shared_ptr<const LabelObject> object)
+        : text(QChar(kObjectCharacter)), format(std::move(format)), object(std::move(object)) {}
+
     QString text;  // never contains paragraph breaks
     CharFormat format;
-    bool operator==(const TextRun &) const = default;
+    // A picture or code: the run is then this one object, its text the single character
+    // kObjectCharacter, its format that of the text around it (what a line holding only the
+    // object is measured in). Shared, never changed: a copy of a text shares its pictures.
+    std::shared_ptr<const LabelObject> object;
+
+    bool operator==(const TextRun &other) const {
+        return text == other.text && format == other.format &&
+               (object == other.object || (object && other.object && *object == *other.object));
+    }
 };
 
 struct Paragraph {

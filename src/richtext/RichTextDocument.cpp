@@ -1,4 +1,5 @@
 #include "richtext/RichTextDocument.h"
+#include "richtext/LabelObjectPainter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -184,6 +185,13 @@ void fillDocument(QTextDocument &doc, const RichText &text, HiddenText hidden) {
         for (const TextRun &run : paragraph.runs) {
             if (run.format.hidden && hidden == HiddenText::Omit)
                 continue;
+            if (run.object) {
+                QTextCharFormat object = converted(run.format);
+                object.setObjectType(kLabelObjectType);
+                object.setProperty(kLabelObjectProperty, QVariant::fromValue(*run.object));
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+                continue;
+            }
             const QString chars = runText(run.text);
             if (!chars.isEmpty())
                 cursor.insertText(chars, converted(run.format));
@@ -205,11 +213,22 @@ RichText richTextFromDocument(const QTextDocument &doc) {
             if (!fragment.isValid())
                 continue;
             QString chars = fragment.text();
+            const QTextCharFormat charFormat = fragment.charFormat();
+            if (charFormat.objectType() == kLabelObjectType && charFormat.hasProperty(kLabelObjectProperty)) {
+                // Equal neighbouring objects share one fragment: one run each.
+                const auto object = std::make_shared<const LabelObject>(
+                    charFormat.property(kLabelObjectProperty).value<LabelObject>());
+                CharFormat format = charFormatFromText(charFormat);
+                for (qsizetype i = chars.count(QChar(0xfffc)); i > 0; --i)
+                    paragraph.runs.append(TextRun{format, object});
+                continue;
+            }
             chars.remove(QChar(0xfffc));
             if (chars.isEmpty())
                 continue;
-            const CharFormat format = charFormatFromText(fragment.charFormat());
-            if (!paragraph.runs.isEmpty() && paragraph.runs.last().format == format)
+            const CharFormat format = charFormatFromText(charFormat);
+            if (!paragraph.runs.isEmpty() && !paragraph.runs.last().object &&
+                paragraph.runs.last().format == format)
                 paragraph.runs.last().text += chars;
             else
                 paragraph.runs.append(TextRun{chars, format});

@@ -6,6 +6,7 @@
 #include "richtext/RtfCodePages.h"
 #include "richtext/RtfKeywords.h"
 #include "richtext/RtfListText.h"
+#include "richtext/RtfObjects.h"
 #include "richtext/RtfOldListNumbers.h"
 
 #include <QHash>
@@ -109,6 +110,8 @@ private:
     void flushBytes();
     void flushText();
     void keepText();
+    bool readObject();
+    void addObject(LabelObject object);
     int codePage();
     int fontCodePage(const FontEntry *font) const;
     const FontEntry *fontEntry(int number) const;
@@ -205,7 +208,39 @@ void Reader::openGroup() {
         skipGroupBody();
         return;
     }
+    if (m_state.destination == Destination::Body && !m_state.listText && readObject())
+        return;
     m_stack.push_back(m_state);
+}
+
+// A picture or barcode field starting at the group just opened, read whole by the object
+// reader. False when the group is something else.
+bool Reader::readObject() {
+    std::optional<rtf::ObjectGroup> group = rtf::readObjectGroup(m_p, m_end);
+    if (!group)
+        return false;
+    m_p = group->end;
+    if (group->object)
+        addObject(std::move(*group->object));
+    return true;
+}
+
+// An object is one character of a run of its own, kept within the label limits like text.
+void Reader::addObject(LabelObject object) {
+    if (m_pendingTabs > 0) {
+        m_text = QString(m_pendingTabs, QLatin1Char('\t'));
+        m_pendingTabs = 0;
+        keepText();
+        m_text.clear();
+    }
+    if (m_full || m_paragraphs.size() >= label_limits::kMaxParagraphs ||
+        m_keptRuns == label_limits::kMaxRuns || m_keptCharacters >= label_limits::kMaxCharacters) {
+        m_full = m_droppedInParagraph = true;
+        return;
+    }
+    m_runs.append(TextRun{format(), std::move(object)});
+    ++m_keptRuns;
+    ++m_keptCharacters;
 }
 
 // False when the brace closes the document group.
@@ -775,7 +810,8 @@ void Reader::keepText() {
     if (wantsFont)
         f.charset = 0;
     const bool lastWantsFont = !m_listRuns.isEmpty() && m_listRuns.last() == m_runs.size() - 1;
-    const bool merges = !m_runs.isEmpty() && m_runs.last().format == f && wantsFont == lastWantsFont;
+    const bool merges =
+        !m_runs.isEmpty() && !m_runs.last().object && m_runs.last().format == f && wantsFont == lastWantsFont;
     if (!merges && m_keptRuns == label_limits::kMaxRuns) {
         m_full = m_droppedInParagraph = true;
         return;
@@ -866,7 +902,7 @@ void Reader::giveListTextAFont() {
     m_listRuns.clear();
     // A bullet now in the text's own format joins its run.
     for (qsizetype i = m_runs.size() - 1; i > 0; --i) {
-        if (m_runs[i - 1].format == m_runs[i].format) {
+        if (!m_runs[i - 1].object && !m_runs[i].object && m_runs[i - 1].format == m_runs[i].format) {
             m_runs[i - 1].text += m_runs[i].text;
             m_runs.removeAt(i);
         }

@@ -4,6 +4,7 @@
 
 #include "richtext/Rtf.h"
 #include "richtext/RtfCodePages.h"
+#include "richtext/RtfObjects.h"
 
 namespace {
 
@@ -320,6 +321,11 @@ QByteArray Writer::write(const RichText &content) {
             if (run.text.isEmpty())
                 continue;
             setFormat(run.format);
+            if (run.object) {
+                rtf::writeObject(m_out, *run.object);
+                m_needsDelimiter = false;
+                continue;
+            }
             text(run.text);
         }
         setFormat(p.markFormat);

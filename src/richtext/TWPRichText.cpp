@@ -1,5 +1,7 @@
 #include "richtext/TWPRichText.h"
 
+#include "richtext/LabelFit.h"
+
 #include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
 #include "richtext/LabelTextLayout.h"
@@ -472,7 +474,7 @@ qreal TWPRichText::FormattedTextHeightThou() const {
 }
 
 bool TWPRichText::TextFits() const {
-    return d->heightThou >= FormattedTextHeightThou();
+    return textFitsHeight(FormattedTextHeightThou(), d->heightThou);
 }
 
 int TWPRichText::CaretPosition() const {
@@ -722,12 +724,6 @@ void TWPRichText::setVerticalPosition(VerticalPosition position) {
             modifier.setVerticalAlignment(QTextCharFormat::AlignSubScript);
             break;
     }
-    applyCharFormat(modifier);
-}
-
-void TWPRichText::setStrikeout(bool on) {
-    QTextCharFormat modifier;
-    modifier.setFontStrikeOut(on);
     applyCharFormat(modifier);
 }
 

@@ -107,7 +107,6 @@ public:
     void setBold(bool on);
     void setItalic(bool on);
     void setUnderline(bool on);
-    void setStrikeout(bool on);
     // Superscript, subscript or neither (Ctrl+Shift+= and Ctrl+= toggle the first two).
     void setVerticalPosition(VerticalPosition position);
     void setAlignment(ParagraphAlignment alignment);

@@ -1,5 +1,6 @@
 #include "richtext/TWPToolBar.h"
 
+#include "platform/DrawnIcon.h"
 #include "platform/StartupWork.h"
 #include "richtext/TWPRichText.h"
 
@@ -40,7 +41,7 @@ QIcon picture(
     };
     draw(painter, stroke);
     painter.end();
-    return QIcon(pixmap);
+    return DrawnIcon::fromPixmap(pixmap);
 }
 
 // Four lines of text, ragged on one side or both: the usual picture of an alignment.

@@ -1,5 +1,7 @@
 #include "sheet/AlignmentSheet.h"
 
+#include "richtext/LabelFit.h"
+
 #include "sheet/PagePrinting.h"
 #include "sheet/PrintGeometry.h"
 
@@ -198,7 +200,7 @@ void paintAlignmentSheet(QPainter &painter, const TLabelLayoutRecord &layout, co
     const QSize labelDots(T(layout.LabelWidth, dpiX), T(layout.LabelHeight, dpiY));
     // The print rectangle reaches a tenth of an inch below the writable area; the sheet shows the
     // writable area itself.
-    const int tenth = dpiY / 10;
+    const int overhang = dpiY * kPrintOverhangThou / 1000;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -213,7 +215,7 @@ void paintAlignmentSheet(QPainter &painter, const TLabelLayoutRecord &layout, co
         painter.setPen(outline);
         painter.drawRect(label);
         const QRectF free(QPointF(print[i].Left, print[i].Top),
-                          QPointF(print[i].Right, print[i].Bottom - tenth));
+                          QPointF(print[i].Right, print[i].Bottom - overhang));
         painter.setPen(dashed);
         painter.drawRect(free);
         labels = labels.united(label);

@@ -2,14 +2,11 @@
 // The one error type of the filer stream and the files built on it. The message is the text the
 // user may be shown, e.g. "Stream read error" or "Cannot open file /path/QMKML.LLO".
 
-#include <QString>
-#include <exception>
+#include "platform/UserError.h"
 
-class FilerError : public std::exception {
+class FilerError : public UserError {
 public:
-    explicit FilerError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
+    using UserError::UserError;
 
     // The stream's fixed messages.
     static FilerError readError() { return FilerError(QStringLiteral("Stream read error")); }
@@ -27,8 +24,4 @@ public:
     static FilerError cannotCreate(const QString &path) {
         return FilerError(QStringLiteral("Cannot create file %1").arg(path));
     }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
 };

@@ -1,5 +1,6 @@
 #include "sheet/LayoutEditor.h"
 
+#include "platform/Contrast.h"
 #include "sheet/PageGeometry.h"
 #include "stocks/LayoutCheck.h"
 
@@ -131,7 +132,11 @@ TEditLayout::TEditLayout(QWidget *parent) : QDialog(parent) {
     ProblemLabel = new QLabel(this);
     ProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
     ProblemLabel->setWordWrap(true);
-    ProblemLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    // Dark red where that reads on the dialog's ground, lightened on a dark desktop.
+    QPalette warning = ProblemLabel->palette();
+    warning.setColor(QPalette::WindowText,
+                     Contrast::readableOn(QColor(0xb0, 0, 0), warning.color(QPalette::Window)));
+    ProblemLabel->setPalette(warning);
 
     SaveButton = new QPushButton(QStringLiteral("Save"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));

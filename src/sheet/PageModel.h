@@ -17,12 +17,14 @@ class QIODevice;
 
 // One flag per label, index = label number - 1; only the first LabelsPerPage are read. The
 // print selection dialog hands back all of them and printing reads them.
-using LabelCheckedFlags = std::array<bool, 501>;
+// One print flag per label number; the print selection dialog's tables hold 501.
+constexpr int kMaxPrintFlags = 501;
+using LabelCheckedFlags = std::array<bool, kMaxPrintFlags>;
 
 class PageModel {
 public:
     static constexpr int kMaxLabels = 200;
-    static constexpr int kMaxPrintFlags = 501;
+    static constexpr int kMaxPrintFlags = ::kMaxPrintFlags;
     // A document holds at most 200 labels of text a label can show (see label_limits): a real
     // one is a few kilobytes, and even a label at every limit writes well under 1 MiB of RTF.
     // Larger label data, or a larger document file, is refused as unreadable before it is read.

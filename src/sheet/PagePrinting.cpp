@@ -1,11 +1,12 @@
 #include "sheet/PagePrinting.h"
 
+#include "platform/WholeFileWriter.h"
 #include "sheet/PageRenderer.h"
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -121,12 +122,13 @@ std::unique_ptr<QPdfWriter> layoutPdfWriter(QIODevice &out, const TLabelLayoutRe
 }
 
 void writePdfFile(const QString &path, const std::function<void(QIODevice &)> &write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PrintError(QStringLiteral("Cannot create file %1").arg(path));
-    write(file);
-    if (!file.commit())
-        throw PrintError(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+    // The PDF is made in memory and then written as a whole, as every file of the program is.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    write(pdf);
+    const QString problem = fileWriteProblem(writeWholeFile(path, pdf.data()), path);
+    if (!problem.isEmpty())
+        throw PrintError(problem);
 }
 
 void exportPdf(QIODevice &out, PageRenderer &renderer, const PageModel &page, int copies, int dpi) {

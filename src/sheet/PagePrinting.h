@@ -7,6 +7,8 @@
 // the layout, the page's four print offsets and the device's resolution. Nothing but the
 // labels' text is painted.
 
+#include "platform/UserError.h"
+
 #include "sheet/PageModel.h"
 #include "sheet/PrintGeometry.h"
 
@@ -25,15 +27,9 @@ class QPagedPaintDevice;
 class QPdfWriter;
 
 // A print job that could not be started, continued or finished. The message is for the user.
-class PrintError : public std::exception {
+class PrintError : public UserError {
 public:
-    explicit PrintError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 // One job on a paged device, for every kind of sheet printed (the page, merged sheets, the
@@ -67,9 +63,8 @@ private:
 // PrintError when the layout names no usable paper or the writer refuses it.
 std::unique_ptr<QPdfWriter> layoutPdfWriter(QIODevice &out, const TLabelLayoutRecord &layout, int dpi);
 
-// Runs `write` on a new file at path, which replaces the old one only once write has returned
-// and everything is on disk: a failure (PrintError from write, or a write that fails) leaves the
-// previous file as it was.
+// Runs `write` on a PDF in memory and then makes it the file at path (writeWholeFile): a failure
+// (PrintError from write, or a write that fails) leaves the previous file as it was.
 void writePdfFile(const QString &path, const std::function<void(QIODevice &)> &write);
 
 // Prints one job on device: labels selected in page.PrintSelection, offsets page.JobOffsets,

@@ -1,5 +1,7 @@
 #include "sheet/PrintGeometry.h"
 
+#include "richtext/LabelFit.h"
+
 #include <algorithm>
 
 namespace PrintGeometry {
@@ -66,12 +68,12 @@ std::vector<PrintRect> DeterminePrintRectangles(const TLabelLayoutRecord &layout
     const int freeTop = T(layout.FreeTop, dpiY);
     const int freeRight = T(layout.FreeRight, dpiX);
     const int freeBottom = T(layout.FreeBottom, dpiY);
-    const int tenth = dpiY / 10;
+    const int overhang = dpiY * kPrintOverhangThou / 1000;
     std::vector<PrintRect> rects;
     placeLabels(layout, offsets, dpiX, dpiY, physicalOffset, maxLabels, [&](std::int64_t x, std::int64_t y) {
         rects.push_back(PrintRect{clampCoordinate(x + freeLeft), clampCoordinate(y + freeTop),
                                   clampCoordinate(x + freeRight),
-                                  clampCoordinate(y + freeBottom + std::int64_t(tenth))});
+                                  clampCoordinate(y + freeBottom + std::int64_t(overhang))});
     });
     return rects;
 }

@@ -1,5 +1,7 @@
 #include "sheet/Slayout.h"
 
+#include "platform/Log.h"
+#include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Services.h"
 #include "sheet/FilerError.h"
@@ -13,8 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +30,8 @@ constexpr int kNameBytesRole = Qt::UserRole + 1;
 constexpr int kClientWidth = 542;
 constexpr int kClientHeight = 349;
 constexpr int kButtonPanelHeight = 50;
+// The preferences file keeps the size a person made the dialog: [Select Layout] Width, Height.
+const QString kSizeSection = QStringLiteral("Select Layout");
 
 QPushButton *makeButton(QWidget *parent, const QString &caption, int left) {
     auto *button = new QPushButton(caption, parent);
@@ -37,7 +44,10 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int left) {
 TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlags()) {
     setWindowTitle(QStringLiteral("Select Layout"));
     setFont(QFont(QStringLiteral("Arial"), 8));
-    setFixedSize(kClientWidth, kClientHeight);
+    // Opens at its design size and can be made larger, never smaller: the lists take the room.
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
+    setSizeGripEnabled(true);
     showHelpTopic = [](int context) { ShowHelpTopic(context); };
 
     Label1 = new QLabel(QStringLiteral("Available Layouts"), this);
@@ -76,7 +86,7 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto *buttonPanel = new QWidget(this);
+    buttonPanel = new QWidget(this);
     buttonPanel->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
     okbutton = makeButton(buttonPanel, QStringLiteral("Ok"), 10);
     okbutton->setObjectName(QStringLiteral("okbutton"));
@@ -127,6 +137,7 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     connect(LayoutList, &QListWidget::currentRowChanged, this, &TSelectLayout::LayoutListClick);
     connect(LayoutList, &QListWidget::itemClicked, this, &TSelectLayout::LayoutListClick);
     LayoutList->setFocus();
+    m_built = true;
 }
 
 bool TSelectLayout::eventFilter(QObject *watched, QEvent *event) {
@@ -140,6 +151,58 @@ bool TSelectLayout::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TSelectLayout::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    if (!m_built)
+        return;
+    // Everything keeps its design place at the design size; beyond it the layout list takes the
+    // extra height, both lists and the search the extra width, and what is below the list moves
+    // down with its bottom edge.
+    const int dx = std::max(0, width() - kClientWidth);
+    const int dy = std::max(0, height() - kClientHeight);
+    LayoutFilter->setGeometry(150, 5, 374 + dx, 22);
+    LayoutList->setGeometry(14, 30, 510 + dx, 145 + dy);
+    Label2->move(14, 178 + dy);
+    StockOrigin->setGeometry(100, 178 + dy, 424 + dx, Label2->height());
+    ListBox1->setGeometry(15, 199 + dy, 509 + dx, 96);
+    ListBox1->setGridSize(
+        QSize((ListBox1->width() - 2 * ListBox1->frameWidth()) / 2, ListBox1->fontMetrics().height() + 2));
+    buttonPanel->setGeometry(0, height() - kButtonPanelHeight, width(), kButtonPanelHeight);
+    Helpbutton->move(437 + dx, Helpbutton->y());
+}
+
+void TSelectLayout::done(int result) {
+    // The size is kept for the next opening, however the dialog closes. A file that cannot be
+    // written only costs the next opening its size.
+    if (m_keepSize) {
+        try {
+            ProfileFile settings(IniFileName());
+            if (settings.readInteger(kSizeSection, QStringLiteral("Width"), 0) != width() ||
+                settings.readInteger(kSizeSection, QStringLiteral("Height"), 0) != height()) {
+                settings.writeInteger(kSizeSection, QStringLiteral("Width"), width());
+                settings.writeInteger(kSizeSection, QStringLiteral("Height"), height());
+            }
+        } catch (const ProfileWriteError &error) {
+            qCInfo(lcFiles) << "Select Layout size not kept:" << error.message();
+        }
+    }
+    QDialog::done(result);
+}
+
+void TSelectLayout::restoreSize() {
+    m_keepSize = true;
+    const ProfileFile settings(IniFileName());
+    const int w = settings.readInteger(kSizeSection, QStringLiteral("Width"), 0);
+    const int h = settings.readInteger(kSizeSection, QStringLiteral("Height"), 0);
+    // Never below the design size, and never beyond the screen it opens on (a file from a
+    // larger screen, or a hand-edited one).
+    QSize limit(4096, 4096);
+    if (const QScreen *screen = this->screen())
+        limit = screen->availableSize();
+    resize(std::clamp(w, kClientWidth, std::max(kClientWidth, limit.width())),
+           std::clamp(h, kClientHeight, std::max(kClientHeight, limit.height())));
 }
 
 void TSelectLayout::reject() {
@@ -174,8 +237,11 @@ void TSelectLayout::fillLayoutList() {
         auto *item = new QListWidgetItem(text, LayoutList);
         if (i < catalogue.size())
             item->setData(kNameBytesRole, catalogue[i].Description);
+        // The whole name, which the list cuts short when it is wider than the list.
+        QString tip = names[i];
         if (!stock.aliases.isEmpty())
-            item->setToolTip(QStringLiteral("Also sold as: ") + stock.aliases.join(QStringLiteral(", ")));
+            tip += QStringLiteral("\nAlso sold as: ") + stock.aliases.join(QStringLiteral(", "));
+        item->setToolTip(tip);
         m_search.append(described ? PagePanel->stocks().searchEntries()[i] : searchEntryFor(stock));
     }
     LayoutList->setUpdatesEnabled(true);
@@ -214,7 +280,24 @@ void TSelectLayout::LayoutFilterChange() {
         }
     }
     okbutton->setEnabled(firstShown >= 0);
+    showMatchCount(query.isEmpty());
     LayoutListClick();
+}
+
+void TSelectLayout::showMatchCount(bool all) {
+    if (all) {
+        Label1->setText(QStringLiteral("Available Layouts"));
+    } else {
+        int shown = 0;
+        for (int row = 0; row < LayoutList->count(); ++row)
+            shown += LayoutList->isRowHidden(row) ? 0 : 1;
+        // "11 of 5,742": grouped as the program's English texts are, whatever the desktop's
+        // language.
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        Label1->setText(
+            QStringLiteral("%1 of %2").arg(english.toString(shown), english.toString(LayoutList->count())));
+    }
+    Label1->adjustSize();
 }
 
 void TSelectLayout::selectIndex(int index) {
@@ -334,6 +417,7 @@ void TSelectLayout::HelpbuttonClick() {
 
 std::optional<QByteArray> chooseLayout(QWidget *parent, TQMKPagePanel &panel) {
     TSelectLayout dialog(parent);
+    dialog.restoreSize();
     CenterForm(&dialog);
     dialog.PagePanel = &panel;
     // Other programs' stocks and the person's own are read now, the first time, never at start.

@@ -55,9 +55,15 @@ public:
     int selectedIndex() const;
 
     void reject() override;  // Esc and "Cancel": modal result Cancel (2)
+    // Keeps the dialog's size in the preferences file on every close once restoreSize ran.
+    void done(int result) override;
+    // The size kept from the last opening ([Select Layout] Width, Height), at least the design
+    // size; from then on, closing keeps the size.
+    void restoreSize();
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,6 +76,12 @@ private:
     // joins (index -1) or replaces the catalogue entry, and the list shows it selected.
     void editUserLayout(const TLabelLayoutRecord &start, int index);
     void selectIndex(int index);
+    // Label1: "Available Layouts", or "11 of 5,742" while a search narrows the list.
+    void showMatchCount(bool all);
+
+    QWidget *buttonPanel = nullptr;
+    bool m_keepSize = false;
+    bool m_built = false;  // every control made: resizes may move them
 
     QList<StockSearchEntry> m_search;  // one per LayoutList entry
 };

@@ -168,12 +168,7 @@ void saveUserLayouts(const QString &path, const QList<TLabelLayoutRecord> &layou
     buffer.open(QIODevice::WriteOnly);
     WriteLLOStream(buffer, layouts);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    switch (writeWholeFile(path, buffer.data())) {
-        case FileWriteResult::Written:
-            return;
-        case FileWriteResult::CannotCreate:
-            throw FilerError::cannotCreate(path);
-        case FileWriteResult::WriteFailed:
-            throw FilerError(QStringLiteral("Cannot write file %1").arg(path));
-    }
+    const QString problem = fileWriteProblem(writeWholeFile(path, buffer.data()), path);
+    if (!problem.isEmpty())
+        throw FilerError(problem);
 }

@@ -65,12 +65,14 @@ QIcon pickerIcon() {
     return QIcon(pixmap);
 }
 
-QToolButton *flatButton(QWidget *parent, const QString &caption, const QString &hint, int left) {
+// Ok and Cancel: framed like every other button (flat text read as a caption, not as something
+// to press), yet still outside the keyboard's reach so Enter and Esc keep their meanings here.
+QToolButton *bottomButton(QWidget *parent, const QString &caption, const QString &hint, int left) {
     auto *button = new QToolButton(parent);
     button->setText(caption);
     button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
+    button->setAutoRaise(false);
     button->setFocusPolicy(Qt::NoFocus);  // so Enter never confirms and Esc never cancels
     button->setGeometry(left, 3, 78, 33);
     return button;
@@ -169,10 +171,10 @@ void TGetSymbol::createControls() {
 
     auto *bottomPanel = new QWidget(this);
     bottomPanel->setGeometry(0, kClientHeightPx - kBottomPanelHeightPx, kClientWidthPx, kBottomPanelHeightPx);
-    CopyCharButton = flatButton(bottomPanel, QStringLiteral("Ok"),
-                                QStringLiteral("Copy the selected symbol to the label"), 10);
+    CopyCharButton = bottomButton(bottomPanel, QStringLiteral("Ok"),
+                                  QStringLiteral("Copy the selected symbol to the label"), 10);
     CopyCharButton->setObjectName(QStringLiteral("CopyCharButton"));
-    OKButton = flatButton(bottomPanel, QStringLiteral("Cancel"), QString(), 95);
+    OKButton = bottomButton(bottomPanel, QStringLiteral("Cancel"), QString(), 95);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     Helpbutton = new QPushButton(QStringLiteral("&Help"), bottomPanel);
     Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
@@ -201,7 +203,25 @@ void TGetSymbol::buildFontList(const QStringList &symbolFonts) {
     SymbolSets->addItems(sorted);
     if (SymbolSets->count() == 0)
         return;
-    SymbolSets->setCurrentIndex(0);
+    // The first time, the font with the most pictures: the first in the alphabet may be one
+    // with a handful of window-frame pictures and nothing else.
+    int best = 0;
+    int bestCount = -1;
+    for (int i = 0; i < sorted.size(); ++i) {
+        QFont font(sorted[i]);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        const QRawFont raw = QRawFont::fromFont(font);
+        if (!raw.isValid() || raw.familyName().compare(sorted[i], Qt::CaseInsensitive) != 0)
+            continue;
+        int count = 0;
+        for (int code = kFirstCode; code <= kLastCode; ++code)
+            count += raw.supportsCharacter(QChar(char16_t(code)));
+        if (count > bestCount) {
+            best = i;
+            bestCount = count;
+        }
+    }
+    SymbolSets->setCurrentIndex(best);
     QFont listFont = SymbolList->font();
     listFont.setFamilies(QStringList{SymbolSets->currentText()});
     SymbolList->setFont(listFont);
@@ -209,6 +229,14 @@ void TGetSymbol::buildFontList(const QStringList &symbolFonts) {
     applyColumns(kInitialColumns);
     const QSignalBlocker quietList(SymbolList);
     SymbolList->setCurrentRow(0);
+}
+
+bool TGetSymbol::selectFont(const QString &family) {
+    const int index = SymbolSets->findText(family, Qt::MatchFixedString);
+    if (index < 0)
+        return false;
+    SymbolSets->setCurrentIndex(index);
+    return true;
 }
 
 bool TGetSymbol::hasSymbolFonts() const {
@@ -250,8 +278,10 @@ QString TGetSymbol::keystrokeText(int code) {
         return QStringLiteral("Keystroke: Spacebar");
     if (code >= 33 && code <= 126)
         return QStringLiteral("Keystroke: ") + QChar(char16_t(code));
-    // Typed with Alt held, on the numeric keypad: 0 and the decimal code.
-    return QStringLiteral("Keystroke: Alt+0") + QString::number(code);
+    // No key types it: its Unicode code point, which desktop input methods accept (Ctrl+Shift+U
+    // and the hex digits). A symbol font keeps its pictures in the private area at U+F000 +
+    // code, where its Symbol character map puts them.
+    return QStringLiteral("Keystroke: U+") + QString::number(0xF000 + code, 16).toUpper();
 }
 
 int TGetSymbol::columnsForSize(int sizePt) {
@@ -279,8 +309,14 @@ void TGetSymbol::fillGrid() {
     for (int i = 0; i < kEntries; ++i) {
         const QChar c(char16_t(i + kFirstCode));
         m_glyphs[i] = loaded && raw.supportsCharacter(c);
-        SymbolList->item(i)->setText(m_glyphs[i] ? QString(c) : QString());
+        QListWidgetItem *item = SymbolList->item(i);
+        item->setText(m_glyphs[i] ? QString(c) : QString());
+        // A cell without a picture would insert an empty box: it cannot be chosen. The space
+        // stays choosable in every font, as the entry selected first.
+        item->setFlags(m_glyphs[i] || i == 0 ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
     }
+    if (!(SymbolList->item(qMax(0, SymbolList->currentRow()))->flags() & Qt::ItemIsEnabled))
+        SymbolList->setCurrentRow(0);
 }
 
 void TGetSymbol::applyColumns(int columns) {

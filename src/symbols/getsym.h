@@ -49,6 +49,9 @@ public:
     // use, and mrCancel without the picker being shown. Otherwise the picker, modally.
     int exec() override;
     bool hasSymbolFonts() const;
+    // Shows that font, as if chosen from the list; false when it is not an installed symbol
+    // font. The main window reopens the picker on the font last used this way.
+    bool selectFont(const QString &family);
 
     // The symbol "Ok" last copied: one character in its symbol font at the display size.
     // The main window inserts this rather than whatever the clipboard holds by then.
@@ -61,7 +64,7 @@ public:
     // Whether the chosen font has a picture for this code; a cell without one stays empty.
     bool hasGlyph(int code) const;
 
-    // "Keystroke: Spacebar", "Keystroke: A", "Keystroke: Alt+0169".
+    // "Keystroke: Spacebar", "Keystroke: A", "Keystroke: U+F0A9".
     static QString keystrokeText(int code);
     // Grid columns for a display size, from the first size change on.
     static int columnsForSize(int sizePt);

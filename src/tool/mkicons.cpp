@@ -2,18 +2,23 @@
 // the hicolor theme: OUTDIR/NxN/apps/NAME.png for each theme size and OUTDIR/scalable/apps/NAME.svg.
 //   qmk-mkicons OUTDIR NAME
 #include "app/ApplicationIcon.h"
+#include "platform/WholeFileWriter.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QImage>
 #include <QString>
 
 #include <cstdio>
 
 namespace {
 bool writeFile(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size() &&
-           file.flush();
+    return writeWholeFile(path, content) == FileWriteResult::Written;
+}
+bool writePng(const QString &path, const QImage &image) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    return image.save(&png, "PNG") && writeFile(path, png.data());
 }
 }  // namespace
 
@@ -27,7 +32,7 @@ int main(int argc, char **argv) {
     for (const int size : ApplicationIcon::kThemeSizes) {
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
         const QString path = folder + u'/' + name + QStringLiteral(".png");
-        if (!QDir().mkpath(folder) || !ApplicationIcon::image(size).save(path, "PNG")) {
+        if (!QDir().mkpath(folder) || !writePng(path, ApplicationIcon::image(size))) {
             std::fprintf(stderr, "qmk-mkicons: cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -2,8 +2,10 @@
 //   qmktool layouts [FILE.LLO] [--all] [--search WORDS]
 //                                          every layout: name, fields and description lines;
 //                                          --all adds the user's and other programs' stocks
-//   qmktool show FILE.QMK                  a document's layout and every label's plain text
-//   qmktool new "LAYOUT NAME" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]
+//   qmktool show FILE.QMK                  a document's layout and every label's plain text,
+//                                          pictures and codes as [picture ...] and [TYPE: data]
+//   qmktool new "LAYOUT NAME" OUT.QMK [--text N=TEXT]... [--picture N=FILE[,WIDTH]]...
+//                                          [--code N=TYPE:DATA]... [--layouts FILE.LLO]
 //                                          a new document on a catalogue layout, as New makes it
 //   qmktool pdf FILE.QMK OUT.PDF [--labels L] [--copies N] [--nudge T,L,V,H]
 //                                          what Print would put on paper, as a PDF
@@ -28,6 +30,7 @@
 #include "merge/MergeTemplate.h"
 #include "platform/PrintOffsets.h"
 #include "platform/ProgramFolder.h"
+#include "richtext/LabelObjectFactory.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfStorage.h"
 #include "sheet/AlignmentSheet.h"
@@ -44,6 +47,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLibrary>
@@ -57,7 +61,8 @@ namespace {
 const char kUsage[] =
     "usage: qmktool layouts [FILE.LLO] [--all] [--search WORDS]\n"
     "       qmktool show FILE.QMK\n"
-    "       qmktool new \"LAYOUT NAME\" OUT.QMK [--text N=TEXT]... [--layouts FILE.LLO]\n"
+    "       qmktool new \"LAYOUT NAME\" OUT.QMK [--text N=TEXT]... [--picture N=FILE[,WIDTH]]...\n"
+    "                   [--code N=TYPE:DATA]... [--layouts FILE.LLO]\n"
     "       qmktool pdf FILE.QMK OUT.PDF [--labels LIST] [--copies N] [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
     "       qmktool print FILE.QMK [--printer NAME] [--labels LIST] [--copies N]\n"
     "                     [--nudge TOP,LEFT,VSPACE,HSPACE]\n"
@@ -180,6 +185,49 @@ int listLayouts(const QStringList &args) {
     return 0;
 }
 
+// A label's text line by line, each picture and code described in its place.
+QStringList labelLines(const RichText &text) {
+    QStringList lines;
+    for (const Paragraph &paragraph : text.paragraphs) {
+        QString line;
+        for (const TextRun &run : paragraph.runs)
+            line += run.object ? describeObject(*run.object) : run.text;
+        lines.append(line);
+    }
+    return lines;
+}
+
+// "2.5", "0.5in", "12mm", "1.5cm" as twips; inches when no unit is given.
+int parseWidthTwips(const QString &value) {
+    QString number = value.trimmed().toLower();
+    qreal perUnit = 1440;
+    if (number.endsWith(QLatin1String("mm"))) {
+        perUnit = 1440 / 25.4;
+        number.chop(2);
+    } else if (number.endsWith(QLatin1String("cm"))) {
+        perUnit = 1440 / 2.54;
+        number.chop(2);
+    } else if (number.endsWith(QLatin1String("in"))) {
+        number.chop(2);
+    }
+    bool ok = false;
+    const qreal twips = number.trimmed().toDouble(&ok) * perUnit;
+    if (!ok || !(twips >= 1) || twips > kMaxObjectTwips)
+        throw FilerError(
+            QStringLiteral("A picture's width wants a length such as 0.5in or 12mm, not \"%1\"").arg(value));
+    return qRound(twips);
+}
+
+// "N=REST" of an option: the label number and the rest.
+std::pair<int, QString> labelValue(const QString &option, const QString &value, const char *form) {
+    const qsizetype equals = value.indexOf(QLatin1Char('='));
+    bool ok = false;
+    const int n = equals > 0 ? value.left(equals).toInt(&ok) : 0;
+    if (!ok)
+        throw UsageError{QStringLiteral("--%1 wants %2, not \"%3\"").arg(option, QLatin1String(form), value)};
+    return {n, value.mid(equals + 1)};
+}
+
 int showDocument(const QStringList &args) {
     QCommandLineParser parser;
     parseSubcommand(parser, args);
@@ -190,7 +238,7 @@ int showDocument(const QStringList &args) {
     page.LoadFromFile(positional[0]);
     printLayout(page.CurrentLayout());
     for (int n = 1; n <= page.LabelsPerPage(); ++n) {
-        const QStringList lines = page.LabelStorage(n)->RtfText().toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines = labelLines(page.LabelStorage(n)->RtfText());
         out() << "Label " << n << ':';
         for (qsizetype i = 0; i < lines.size(); ++i)
             out() << (i ? "\n\t" : " ") << lines[i];
@@ -205,7 +253,11 @@ int newDocument(const QStringList &args) {
                                   QStringLiteral("N=TEXT"));
     const QCommandLineOption layouts(QStringLiteral("layouts"), QStringLiteral("Layout file"),
                                      QStringLiteral("FILE.LLO"), defaultCatalogue());
-    parser.addOptions({text, layouts});
+    const QCommandLineOption picture(QStringLiteral("picture"), QStringLiteral("A picture in label N"),
+                                     QStringLiteral("N=FILE[,WIDTH]"));
+    const QCommandLineOption code(QStringLiteral("code"), QStringLiteral("A code in label N"),
+                                  QStringLiteral("N=TYPE:DATA"));
+    parser.addOptions({text, layouts, picture, code});
     parseSubcommand(parser, args);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
@@ -217,7 +269,7 @@ int newDocument(const QStringList &args) {
         bool ok = false;
         const int n = equals > 0 ? value.left(equals).toInt(&ok) : 0;
         if (!ok)
-            throw FilerError(QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value));
+            throw UsageError{QStringLiteral("--text wants N=TEXT, not \"%1\"").arg(value)};
         texts.append({n, value.mid(equals + 1)});
     }
 
@@ -231,13 +283,74 @@ int newDocument(const QStringList &args) {
     CharFormat format;  // Arial 10 point, black
     format.family = QStringLiteral("Arial");
     format.halfPoints = 20;
-    for (const auto &[n, text] : texts) {
+    auto checkLabel = [&page](int n) {
         if (n < 1 || n > page.LabelsPerPage())
-            throw FilerError(QStringLiteral("Label %1 does not exist: the layout has %2 labels")
+            throw UsageError{QStringLiteral("Label %1 does not exist: the layout has %2 labels")
                                  .arg(n)
-                                 .arg(page.LabelsPerPage()));
+                                 .arg(page.LabelsPerPage())};
+    };
+    for (const auto &[n, text] : texts) {
+        checkLabel(n);
         page.LabelStorage(n)->setRtfText(RichText::fromPlainText(text, format));
     }
+    // Pictures and codes each on a line of their own after the label's text, shrunk to fit the
+    // writable area.
+    const TLabelLayoutRecord &layout = page.CurrentLayout();
+    auto addObject = [&](int n, LabelObject object) {
+        checkLabel(n);
+        fitObject(object, layout.writableWidthThou() * 1.44, layout.writableHeightThou() * 1.44);
+        RichText content = page.LabelStorage(n)->RtfText();
+        Paragraph line;
+        line.markFormat = format;
+        line.runs.append(TextRun{format, std::move(object)});
+        if (content.IsEmpty())
+            content.paragraphs.first() = line;
+        else
+            content.paragraphs.append(line);
+        page.LabelStorage(n)->setRtfText(content);
+    };
+    for (const QString &value : parser.values(picture)) {
+        const auto [n, rest] = labelValue(QStringLiteral("picture"), value, "N=FILE[,WIDTH]");
+        QString file = rest;
+        int widthTwips = 0;
+        const qsizetype comma = rest.lastIndexOf(QLatin1Char(','));
+        if (comma > 0 && !QFile::exists(rest)) {
+            file = rest.left(comma);
+            widthTwips = parseWidthTwips(rest.mid(comma + 1));
+        }
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            throw FilerError(QStringLiteral("Cannot open file %1").arg(file));
+        // Never more than a document may hold, whatever the file's size.
+        const QByteArray bytes = in.read(kMaxDocumentPictureBytes + 1);
+        QString error;
+        std::optional<PictureData> made = bytes.size() > kMaxDocumentPictureBytes
+                                              ? std::nullopt
+                                              : pictureFromFile(bytes, widthTwips, &error);
+        if (bytes.size() > kMaxDocumentPictureBytes)
+            error = QStringLiteral("The picture is larger than the 6 MiB of pictures a document holds.");
+        if (!made)
+            throw FilerError(QStringLiteral("%1: %2").arg(file, error));
+        addObject(n, LabelObject{*made});
+    }
+    for (const QString &value : parser.values(code)) {
+        const auto [n, rest] = labelValue(QStringLiteral("code"), value, "N=TYPE:DATA");
+        const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            throw UsageError{QStringLiteral("--code wants N=TYPE:DATA, not \"%1\"").arg(value)};
+        QString error;
+        std::optional<CodeField> made = makeCode(rest.left(colon), rest.mid(colon + 1), &error);
+        if (!made)
+            throw FilerError(QStringLiteral("Label %1: %2").arg(n).arg(error));
+        addObject(n, LabelObject{*made});
+    }
+    qint64 stored = 0;
+    for (int n = 1; n <= page.LabelsPerPage(); ++n)
+        stored += pictureBytes(page.LabelStorage(n)->RtfText());
+    if (stored > kMaxDocumentPictureBytes)
+        throw FilerError(QStringLiteral("The labels' pictures come to %1 KiB, more than the 6 MiB a document "
+                                        "holds (a picture in every label is stored in each).")
+                             .arg(stored / 1024));
     page.SaveToFile(positional[1]);
     return 0;
 }
@@ -512,7 +625,8 @@ int main(int argc, char **argv) {
     // Painting text needs fonts, which need a GUI application; a headless platform keeps the
     // tool off any display and its start-up short.
     const bool paints = argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "print") == 0 ||
-                                     qstrcmp(argv[1], "alignment") == 0 || qstrcmp(argv[1], "merge") == 0);
+                                     qstrcmp(argv[1], "alignment") == 0 || qstrcmp(argv[1], "merge") == 0 ||
+                                     qstrcmp(argv[1], "new") == 0);  // a new code draws its picture
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
@@ -554,11 +668,7 @@ int main(int argc, char **argv) {
             err << "qmktool: " << error.message << '\n';
         err << kUsage;
         return 2;
-    } catch (const FilerError &error) {
-        out().flush();
-        QTextStream(stderr) << "qmktool: " << error.message() << '\n';
-        return 1;
-    } catch (const PrintError &error) {
+    } catch (const UserError &error) {
         out().flush();
         QTextStream(stderr) << "qmktool: " << error.message() << '\n';
         return 1;

@@ -23,7 +23,8 @@ private slots:
         QCOMPARE(box.ProductName->pos(), QPoint(199, 12));
         QCOMPARE(box.Version->text(), QStringLiteral("Version 2.8"));
         QCOMPARE(box.Version->pos(), QPoint(199, 31));
-        QCOMPARE(box.PlatformLine->text(), QStringLiteral("32-bit version"));
+        // The build's own word size (64 on the machines this is built on), not a fixed 32.
+        QCOMPARE(box.PlatformLine->text(), QStringLiteral("%1-bit version").arg(int(sizeof(void *) * 8)));
         QCOMPARE(box.PlatformLine->pos(), QPoint(199, 51));
         QCOMPARE(box.Picture->geometry(), QRect(12, 16, 160, 50));
         QCOMPARE(box.OkButton->text(), QStringLiteral("Ok"));

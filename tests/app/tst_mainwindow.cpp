@@ -2,6 +2,9 @@
 
 #include "AppFixture.h"
 
+#include "app/StartPanel.h"
+#include "platform/ProfileFile.h"
+#include "platform/ProgramFolder.h"
 #include "richtext/TWPToolBar.h"
 
 #include <QAbstractScrollArea>
@@ -9,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -17,6 +21,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void noPageDisablesPageCommands();
+    void noPageShowsStartPanel();
     void controlStatesPerDocumentState_data();
     void controlStatesPerDocumentState();
     void caption_data();
@@ -130,6 +135,36 @@ void MainWindowTest::noPageDisablesPageCommands() {
          {form.New1, form.Open1, form.DefaultEditorFont1, form.mnuPrinterFindtuning, form.Exit1})
         QVERIFY(action->isEnabled());
     QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);
+}
+
+// The first window without a page tells what to do, with New, Open and the recent files as
+// buttons; a page replaces it.
+void MainWindowTest::noPageShowsStartPanel() {
+    AppFixture app;
+    QTemporaryDir docs;
+    const QString saved = docs.filePath(QStringLiteral("Christmas cards.qmk"));
+    {
+        ProfileFile ini(IniFileName());
+        ini.writeString(QStringLiteral("MRU"), QStringLiteral("F0"), saved);
+    }
+    TMainForm &form = app.start();
+    QVERIFY(form.Start->isVisible());
+    QVERIFY(!form.Start->Hint->text().isEmpty());
+    QVERIFY(form.Start->NewButton->isVisible() && form.Start->OpenButton->isVisible());
+    QCOMPARE(form.Start->RecentButtons.size(), 1);
+    QCOMPARE(form.Start->RecentButtons[0]->text(), QStringLiteral("Christmas cards.qmk"));
+    QCOMPARE(form.Start->RecentButtons[0]->toolTip(), saved);
+
+    // Open asks for a file like the menu command; a refused choice leaves the panel up.
+    form.Start->OpenButton->click();
+    QCOMPARE(app.script.openRequests.size(), 1);
+    QVERIFY(form.Start->isVisible());
+
+    app.chooseLayoutNext(form.QuillmarkPanel->page().LayoutCatalogue().first().Description);
+    form.Start->NewButton->click();
+    QApplication::processEvents();
+    QVERIFY(!form.QuillmarkPanel->isHidden());
+    QVERIFY(!form.Start->isVisible());
 }
 
 void MainWindowTest::controlStatesPerDocumentState_data() {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(QList<QStringList>)
 
 namespace {
@@ -29,6 +31,9 @@ private slots:
     void badInput();
     void separatorInsideQuotesDoesNotMisleadDetection();
     void fileErrors();
+    void progressAndCancel_data();
+    void progressAndCancel();
+    void unusedPropertiesOfAnyLength();
 };
 
 void TestAddressList::realWorldFiles_data() {
@@ -90,8 +95,8 @@ void TestAddressList::realWorldFiles() {
     QFETCH(QList<int>, lines);
     const AddressList list = readAddressList(fixture(file));
     QCOMPARE(list.columns, columns);
-    QCOMPARE(list.rows, rows);
-    QCOMPARE(list.rowLines, lines);
+    QCOMPARE(list.rows.toList(), rows);
+    QCOMPARE(list.rows.lines(), lines);
 }
 
 void TestAddressList::lenientRules_data() {
@@ -150,6 +155,56 @@ void TestAddressList::lenientRules_data() {
         << QByteArray("BEGIN:VCARD\nVERSION:3.0\nTEL:1\nEND:VCARD\nBEGIN:VCARD\nFN:Ada\nEND:VCARD\n")
         << kVCardColumns << QList<QStringList>{{"Ada", "", "", "", "", "", ""}}
         << "1 vCard(s) without a name, organization or address are left out.";
+    QTest::newRow("a spreadsheet's sep= line names the separator and is no row")
+        << QByteArray("sep=;\r\nName;Street, City\r\nAda;12 Row, London\r\n")
+        << QStringList{"Name", "Street, City"} << QList<QStringList>{{"Ada", "12 Row, London"}} << QString();
+    QTest::newRow("a quoted sep= line")
+        << QByteArray("\"sep=,\"\nName,Note\nAda,a;b;c\n") << QStringList{"Name", "Note"}
+        << QList<QStringList>{{"Ada", "a;b;c"}} << QString();
+    QTest::newRow("empty values between others, doubled quotes, empty values at the end")
+        << QByteArray("A,B,C,D\n,\"x \"\"y\"\"\",,\n\"\",,,z\n  \"q\"  , \"\" ,r,\n")
+        << QStringList{"A", "B", "C", "D"}
+        << QList<QStringList>{{"", "x \"y\"", "", ""}, {"", "", "", "z"}, {"q", "", "r", ""}} << QString();
+    QTest::newRow("a stray quote that swallows rows is noted")
+        << QByteArray(
+               "Name,Street,City\nAda,\"12 Row,London\nGrace,1 Way,Arlington\nBob,2 Lane,Paris\"\n"
+               "Carl,3 Road,Rome\n")
+        << QStringList{"Name", "Street", "City"}
+        << QList<QStringList>{{"Ada", "12 Row,London\nGrace,1 Way,Arlington\nBob,2 Lane,Paris", ""},
+                              {"Carl", "3 Road", "Rome"}}
+        << "Line 2: a quoted value runs on to line 4 and holds lines that look like rows. If addresses are "
+           "missing, a quote in it may be stray.";
+    QTest::newRow("a quoted street over lines is no stray quote")
+        << QByteArray("Name,Street,City\nAda,\"Flat 3, Old Rectory\n12 Row, Back\",London\n")
+        << QStringList{"Name", "Street", "City"}
+        << QList<QStringList>{{"Ada", "Flat 3, Old Rectory\n12 Row, Back", "London"}} << QString();
+    QTest::newRow("vCard FN is text: a semicolon, escaped or not, stays")
+        << QByteArray(
+               "BEGIN:VCARD\nVERSION:3.0\nFN:Dr. Jane Roe; Attorney at Law\nEND:VCARD\n"
+               "BEGIN:VCARD\nFN:Roe\\, Jane\\; Esq.\\nLaw Office\nEND:VCARD\n")
+        << kVCardColumns
+        << QList<QStringList>{{"Dr. Jane Roe; Attorney at Law", "", "", "", "", "", ""},
+                              {"Roe, Jane; Esq.\nLaw Office", "", "", "", "", "", ""}}
+        << QString();
+    QTest::newRow("vCard CHARSET of quoted-printable bytes")
+        << QByteArray(
+               "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=93=8C=8B=9E\n"
+               "ADR;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:;;=CF=F0=E8=E2=E5=F2;;;;\nEND:VCARD\n")
+        << kVCardColumns
+        << QList<QStringList>{{"\u6771\u4EAC", "", "\u041F\u0440\u0438\u0432\u0435\u0442", "", "", "", ""}}
+        << QString();
+    QTest::newRow("vCard CHARSET of eight-bit text")
+        << QByteArray(
+               "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=WINDOWS-1251:\xCF\xF0\xE8\xE2\xE5\xF2\nEND:VCARD\n")
+        << kVCardColumns
+        << QList<QStringList>{{"\u041F\u0440\u0438\u0432\u0435\u0442", "", "", "", "", "", ""}} << QString();
+    QTest::newRow("vCard CHARSET not known is noted")
+        << QByteArray(
+               "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=X-NOWHERE;ENCODING=QUOTED-PRINTABLE:Ada=20L\nEND:"
+               "VCARD\n")
+        << kVCardColumns << QList<QStringList>{{"Ada L", "", "", "", "", "", ""}}
+        << "Line 3: the character set \"X-NOWHERE\" is not known here; its text is read as UTF-8 or "
+           "Windows-1252 and may look wrong.";
 }
 
 void TestAddressList::lenientRules() {
@@ -159,7 +214,7 @@ void TestAddressList::lenientRules() {
     QFETCH(QString, note);
     const AddressList list = readAddressList(bytes);
     QCOMPARE(list.columns, columns);
-    QCOMPARE(list.rows, rows);
+    QCOMPARE(list.rows.toList(), rows);
     if (note.isEmpty())
         QVERIFY2(list.notes.isEmpty(), qPrintable(list.notes.join('\n')));
     else
@@ -210,6 +265,16 @@ void TestAddressList::badInput_data() {
         << QByteArray("BEGIN:VCARD\nFN:Ada\nEND:VCARD\nBEGIN:VCARD\nFN:") + QByteArray(70000, 'z') +
                "\nEND:VCARD\n"
         << "Line 4: the vCard that begins here holds a value longer than 64 KiB.";
+    QTest::newRow("more rows than a list holds")
+        << QByteArray("Name\n") + QByteArray("a\n").repeated(1000001)
+        << "The file holds more than 1000000 addresses: this is not an address list.";
+    // The length is checked before the value is split: 1.2 million parts are never made.
+    QTest::newRow("vCard address of a million parts")
+        << QByteArray("BEGIN:VCARD\nFN:Ada\nADR:") + QByteArray(1200000, ';') + "\nEND:VCARD\n"
+        << "Line 3: a name, organization or address is longer than 1 MiB: this is not an address list.";
+    QTest::newRow("vCard address folded past 1 MiB")
+        << QByteArray("BEGIN:VCARD\nFN:Ada\nADR:;;") + QByteArray(" x\n").repeated(1100000) + "END:VCARD\n"
+        << "Line 3: a name, organization or address is longer than 1 MiB: this is not an address list.";
 }
 
 void TestAddressList::badInput() {
@@ -229,7 +294,7 @@ void TestAddressList::separatorInsideQuotesDoesNotMisleadDetection() {
     const AddressList list =
         readAddressList("Name,Company,City\nAda,\"A; B; C; D\",London\nGrace,\"E; F\",Arlington\n");
     QCOMPARE(list.columns, (QStringList{"Name", "Company", "City"}));
-    QCOMPARE(list.rows.value(0), (QStringList{"Ada", "A; B; C; D", "London"}));
+    QCOMPARE(list.rows[0], (QStringList{"Ada", "A; B; C; D", "London"}));
 }
 
 void TestAddressList::fileErrors() {
@@ -238,6 +303,52 @@ void TestAddressList::fileErrors() {
     QVERIFY_THROWS_EXCEPTION(AddressListError, readAddressListFile(QStringLiteral(QM_TEST_DATA "/lists")));
     const AddressList list = readAddressListFile(QStringLiteral(QM_TEST_DATA "/lists/quoted-multiline.csv"));
     QCOMPARE(list.rows.size(), 2);
+}
+
+void TestAddressList::progressAndCancel_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CSV") << QByteArray("Name,City\n") + QByteArray("Ada,London\n").repeated(100000);
+    QTest::newRow("vCards") << QByteArray("BEGIN:VCARD\nFN:Ada\nEND:VCARD\n").repeated(40000);
+}
+
+void TestAddressList::progressAndCancel() {
+    QFETCH(QByteArray, bytes);
+    // Reported as reading goes on, up to the whole text.
+    QList<qsizetype> done;
+    qsizetype total = 0;
+    ReadProgress watch{[&](qsizetype d, qsizetype t) {
+        done.append(d);
+        total = t;
+        return true;
+    }};
+    const AddressList list = readAddressList(bytes, watch);
+    QVERIFY(list.rows.size() >= 40000);
+    QVERIFY(done.size() >= 3);
+    QVERIFY(std::is_sorted(done.begin(), done.end()));
+    QCOMPARE(done.last(), total);
+    QCOMPARE(total, bytes.size());
+
+    // Cancelled at the second report: an error that says it was cancelled.
+    int reports = 0;
+    ReadProgress cancel{[&reports](qsizetype, qsizetype) { return ++reports < 2; }};
+    try {
+        readAddressList(bytes, cancel);
+        QFAIL("read to the end");
+    } catch (const AddressListError &error) {
+        QVERIFY(error.cancelled());
+        QCOMPARE(reports, 2);
+    }
+}
+
+void TestAddressList::unusedPropertiesOfAnyLength() {
+    // A photo of 3 MiB, folded and in one line, and a quoted-printable note of 20,000 soft line
+    // breaks: passed over, the card read.
+    QByteArray card = "BEGIN:VCARD\nVERSION:2.1\nPHOTO;ENCODING=BASE64:" + QByteArray(3 << 20, 'A') + "\n";
+    card += "LOGO:x\n" + QByteArray(" AAAA\n").repeated(200000);
+    card += "NOTE;ENCODING=QUOTED-PRINTABLE:x=\n" + QByteArray("x=\n").repeated(20000) + "x\n";
+    card += "FN:Ada\nEND:VCARD\n";
+    const AddressList list = readAddressList(card);
+    QCOMPARE(list.rows.toList(), (QList<QStringList>{{"Ada", "", "", "", "", "", ""}}));
 }
 
 QTEST_GUILESS_MAIN(TestAddressList)

@@ -20,10 +20,9 @@ private slots:
 void TestMergePrinter::everySheetOnAPrinter() {
     AddressList list;
     list.columns = {"Name", "City"};
-    for (int r = 1; r <= 40; ++r) {
-        list.rows.append({QStringLiteral("Person%1").arg(r, 3, 10, QLatin1Char('0')), "London"});
-        list.rowLines.append(r + 1);
-    }
+    list.rows.setWidth(2);
+    for (int r = 1; r <= 40; ++r)
+        list.rows.append({QStringLiteral("Person%1").arg(r, 3, 10, QLatin1Char('0')), "London"}, r + 1);
     const MergeTemplate merge(RichText::fromPlainText("{Name}\n{City}"), list.columns);
     MergeJob job;
     job.layout = TestLayout::grid(3, 10)

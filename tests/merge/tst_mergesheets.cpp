@@ -27,14 +27,16 @@ TLabelLayoutRecord addressSheet() {
 }
 
 // Rows "Person001".."PersonNNN" with a street and a city each: every name one word, found once.
-AddressList numberedList(int rows) {
+// streets: the first rows' streets instead of "N Analytical Row".
+AddressList numberedList(int rows, const QStringList &streets = {}) {
     AddressList list;
     list.columns = {"Name", "Street", "City"};
-    for (int r = 1; r <= rows; ++r) {
-        list.rows.append({QStringLiteral("Person%1").arg(r, 3, 10, QLatin1Char('0')),
-                          QStringLiteral("%1 Analytical Row").arg(r), QStringLiteral("London")});
-        list.rowLines.append(r + 1);
-    }
+    list.rows.setWidth(3);
+    for (int r = 1; r <= rows; ++r)
+        list.rows.append(
+            {QStringLiteral("Person%1").arg(r, 3, 10, QLatin1Char('0')),
+             streets.value(r - 1, QStringLiteral("%1 Analytical Row").arg(r)), QStringLiteral("London")},
+            r + 1);
     return list;
 }
 
@@ -129,11 +131,10 @@ void TestMergeSheets::fillFromTheStartingLabel() {
 }
 
 void TestMergeSheets::rowsThatDoNotFit() {
-    AddressList list = numberedList(6);
     // Seven lines in 10 pt do not fit 0.92 inch; a long street wraps but still fits in two lines.
-    list.rows[1][1] = "1\n2\n3\n4\n5\n6\n7";
-    list.rows[4][1] = QStringLiteral("Flat 3, The Old Rectory, 12 Analytical Row");
-    list.rows[5][1] = QString(2000, u'x');
+    const AddressList list =
+        numberedList(6, {"1 Analytical Row", "1\n2\n3\n4\n5\n6\n7", "3 Analytical Row", "4 Analytical Row",
+                         QStringLiteral("Flat 3, The Old Rectory, 12 Analytical Row"), QString(2000, u'x')});
     const QList<int> rows = rowsNotFitting(addressTemplate(list), list, addressSheet(), 1, 6);
     QCOMPARE(rows, (QList<int>{2, 6}));
     // Counted from a later row, and not past the end of the list.
@@ -238,8 +239,8 @@ void TestMergeSheets::copiesRepeatTheWholeRun() {
 }
 
 void TestMergeSheets::overfullRowsPrintTheirWholeLines() {
-    AddressList list = numberedList(3);
-    list.rows[1][1] = "Line1\nLine2\nLine3\nLine4\nLine5\nLine6\nLine7\nLine8\nLine9";
+    const AddressList list = numberedList(
+        3, {"1 Analytical Row", "Line1\nLine2\nLine3\nLine4\nLine5\nLine6\nLine7\nLine8\nLine9"});
     const MergeTemplate merge = addressTemplate(list);
     MergeJob job;
     job.layout = addressSheet();

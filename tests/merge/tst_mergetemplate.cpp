@@ -50,6 +50,7 @@ private slots:
     void fill();
     void unusableTemplates_data();
     void unusableTemplates();
+    void manyColumnsNamedBriefly();
     void columnTemplate();
     void fieldsInOrder();
     void overlongValueIsCutToTheLabelLimits();
@@ -136,6 +137,20 @@ void TestMergeTemplate::unusableTemplates() {
         QFAIL("the template was taken");
     } catch (const MergeError &error) {
         QCOMPARE(error.message(), message);
+    }
+}
+
+void TestMergeTemplate::manyColumnsNamedBriefly() {
+    QStringList columns;
+    for (int c = 1; c <= 1000; ++c)
+        columns.append(QStringLiteral("C%1").arg(c));
+    try {
+        MergeTemplate merge(RichText::fromPlainText("{Postcode}"), columns);
+        QFAIL("the template was taken");
+    } catch (const MergeError &error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("The label's field {Postcode} names no column of the list. Its "
+                                "columns are: C1, C2, C3, C4, C5, C6, C7, C8, C9, C10 and 990 more."));
     }
 }
 

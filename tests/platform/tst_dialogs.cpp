@@ -63,6 +63,21 @@ private slots:
         QCOMPARE(dialog.currentFont().family(), dialog.faceBox()->currentFont().family());
     }
 
+    // A face the machine lacks (the font system prints it with a substitute) is shown and kept
+    // under the name chosen, until the person picks another face.
+    void fontDialogKeepsTheChosenFace() {
+        TFontDialog dialog;
+        QFont chosen(QStringLiteral("Nonesuch Sans"));
+        chosen.setPointSize(12);
+        dialog.setCurrentFont(chosen);
+        QCOMPARE(dialog.faceBox()->currentText(), QStringLiteral("Nonesuch Sans"));
+        QCOMPARE(dialog.currentFont().family(), QStringLiteral("Nonesuch Sans"));
+        QCOMPARE(dialog.sample()->font().family(), QStringLiteral("Nonesuch Sans"));
+        dialog.faceBox()->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+        QCOMPARE(dialog.currentFont().family(), dialog.faceBox()->currentFont().family());
+        QVERIFY(dialog.faceBox()->currentText() != QStringLiteral("Nonesuch Sans"));
+    }
+
     void fontDialogRefusesNonsenseSizes() {
         TFontDialog dialog;
         dialog.sizeBox()->setCurrentText(QStringLiteral("abc"));

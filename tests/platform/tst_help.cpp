@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -236,6 +237,48 @@ private slots:
         QVERIFY(viewer->isWindow());
         QCOMPARE(viewer->parentWidget(), nullptr);
         viewer->close();
+    }
+
+    // Help asked for from a dialog never covers it: beside it where there is room, else below or
+    // above, else narrower, else the dialog makes room. The offscreen screen is 800 x 600.
+    void helpNeverCoversItsDialog_data() {
+        QTest::addColumn<QRect>("dialogRect");
+        QTest::newRow("small dialog at the left: help beside it") << QRect(10, 40, 20, 200);
+        QTest::newRow("wide short dialog at the top: help below") << QRect(10, 10, 700, 40);
+        QTest::newRow("dialog in the middle: help narrower beside it") << QRect(240, 100, 100, 400);
+        QTest::newRow("Printer Fine-Tuning's size, centred: the dialog makes room")
+            << QRect(160, 126, 480, 383);
+    }
+    void helpNeverCoversItsDialog() {
+        QFETCH(QRect, dialogRect);
+        setHelpFile(builtFile);
+        HelpViewer::instance()->close();
+        QDialog dialog;
+        dialog.setGeometry(dialogRect);
+        QRect dialogFrame, helpFrame;
+        QTimer::singleShot(0, &dialog, [&] {
+            ShowHelpTopic(1003);
+            HelpViewer *viewer = HelpViewer::instance();
+            dialogFrame = dialog.frameGeometry();
+            helpFrame = viewer->frameGeometry();
+            viewer->close();
+            dialog.reject();
+        });
+        dialog.exec();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(!helpFrame.intersects(dialogFrame),
+                 qPrintable(QStringLiteral("help %1,%2 %3x%4 over the dialog %5,%6 %7x%8")
+                                .arg(helpFrame.x())
+                                .arg(helpFrame.y())
+                                .arg(helpFrame.width())
+                                .arg(helpFrame.height())
+                                .arg(dialogFrame.x())
+                                .arg(dialogFrame.y())
+                                .arg(dialogFrame.width())
+                                .arg(dialogFrame.height())));
+        QVERIFY(screen.contains(helpFrame));
+        QVERIFY(screen.contains(dialogFrame));
+        QVERIFY(helpFrame.width() >= 300);
     }
 
     void helpFileDefaultsToTheProgramFolder() {

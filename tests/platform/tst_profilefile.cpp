@@ -2,6 +2,8 @@
 // damaged files read what they can without harm.
 #include "platform/ProfileFile.h"
 
+#include "WriteFailures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -286,7 +288,29 @@ private slots:
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(ProfileFile(real).readInteger("A", "k", 0), 2);
         QCOMPARE(QFileInfo(real).permissions(), before);
-        QCOMPARE(QDir(m_dir.path()).entryList({"real.ini.*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(m_dir.path()).entryList({"real.ini.*", ".real.ini.*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // Where the folder takes no new file the settings are rewritten in place; a write that stops
+    // part-way (a full disk) puts the previous bytes back and is reported.
+    void failedRewriteInPlaceKeepsThePreviousFile() {
+        const QByteArray previous = "; kept\r\n[A]\r\nk=1\r\n";
+        put(previous);
+        ProfileFile ini(path());
+        const QString large(4000, u'x');
+        {
+            NoTemporaryFiles refused;
+            FileSizeLimit limit(1000);
+            QVERIFY(limit.isSet());
+            QVERIFY_THROWS_EXCEPTION(ProfileWriteError, ini.writeString("A", "big", large));
+        }
+        QCOMPARE(got(), previous);
+        {
+            NoTemporaryFiles refused;
+            ini.writeString("A", "k", "2");  // in place, with room: written
+        }
+        QCOMPARE(got(), QByteArray("; kept\r\n[A]\r\nk=2\r\n"));
     }
 
     void refusedWriteRaisesWithTheFullPath_data() {

@@ -77,6 +77,59 @@ private slots:
         QCOMPARE(forwarded, 0);
     }
 
+    // A later copy started by a Wayland desktop hands its activation token to the first copy,
+    // which needs it to come forward; with a document too; a token that is not a token is
+    // dropped and the request still served.
+    void activationTokenReachesTheFirstCopy_data() {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("forward") << QByteArray("kwin-1234_TIME5678") << QString() << "kwin-1234_TIME5678";
+        QTest::newRow("open a document") << QByteArray("t0k3n") << "/home/ada/a b.QMK"
+                                         << "t0k3n";
+        QTest::newRow("none") << QByteArray() << QString() << QString();
+        QTest::newRow("control characters dropped") << QByteArray("bad\ntoken") << QString() << QString();
+        QTest::newRow("far too long dropped") << QByteArray(5000, 'x') << QString() << QString();
+    }
+    void activationTokenReachesTheFirstCopy() {
+        QFETCH(QByteArray, token);
+        QFETCH(QString, document);
+        QFETCH(QString, expected);
+        const QString name = uniqueName();
+        SingleInstanceGuard first(name);
+        QStringList tokens, opened;
+        first.onBroughtForward([&] { tokens << first.activationToken(); });
+        first.onOpenRequested([&](const QString &path) {
+            opened << path;
+            tokens << first.activationToken();
+        });
+        QCOMPARE(first.claim(), InstanceStatus::First);
+
+        const QByteArray before = qgetenv("XDG_ACTIVATION_TOKEN");
+        if (token.isEmpty())
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+        else
+            qputenv("XDG_ACTIVATION_TOKEN", token);
+        SingleInstanceGuard second(name);
+        QVERIFY(second.AnotherCopyRunning(document));
+        qputenv("XDG_ACTIVATION_TOKEN", before);
+        QTRY_COMPARE(tokens, QStringList{expected});
+        if (!document.isEmpty())
+            QCOMPARE(opened, QStringList{document});
+
+        // Coming forward hands the token to the window system, where Qt's Wayland platform
+        // takes it (the offscreen platform of the tests leaves it there).
+        if (!expected.isEmpty()) {
+            QWidget window;
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+            SingleInstanceGuard::bringWindowForward(&window, expected);
+            const QByteArray handed = qgetenv("XDG_ACTIVATION_TOKEN");
+            QCOMPARE(handed, expected.toLatin1());
+            QVERIFY(window.isVisible());
+            qputenv("XDG_ACTIVATION_TOKEN", before);
+        }
+    }
+
     // Requests that are not ours open nothing.
     void malformedRequestsAreIgnored_data() {
         QTest::addColumn<QByteArray>("request");
@@ -84,6 +137,7 @@ private slots:
         QTest::newRow("empty path") << QByteArray("open \n");
         QTest::newRow("NUL in path") << QByteArray("open ") + QByteArray("a\0b", 3).toBase64() + '\n';
         QTest::newRow("other word") << QByteArray("close L2EuUU1L\n");
+        QTest::newRow("token after another word") << QByteArray("close token=dA==\n");
         QTest::newRow("endless") << QByteArray("open ") + QByteArray(20000, 'A');
     }
     void malformedRequestsAreIgnored() {

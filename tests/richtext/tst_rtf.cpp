@@ -277,7 +277,7 @@ void TestRtf::readerText_data() {
         << rtfOf("a{\\*\\unknown b{\\b c}}d{\\*\\generator x;}e") << QStringLiteral("ade");
     QTest::newRow("known destinations are dropped without \\*")
         << rtfOf(
-               "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}{\\pict\\wmetafile8 0a0b}x"
+               "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}{\\pict\\dibitmap0 0a0b}x"
                "{\\header h}{\\footnote f}{\\object{\\objdata 00}}")
         << QStringLiteral("x");
     QTest::newRow("field result kept, instruction dropped")

@@ -7,6 +7,7 @@
 #include "sheet/PageModel.h"
 
 #include "LayoutListBytes.h"
+#include "WriteFailures.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,33 +118,6 @@ QString saveError(const PageModel &page, const QString &path) {
     }
     return QString();
 }
-
-// While alive, writes past `bytes` in a file fail (as on a full disk), whoever runs the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    void (*m_handler)(int);
-    rlimit m_previous{};
-    bool m_set = false;
-};
-
-// While alive, creating a temporary file beside a document fails as in a read-only folder.
-struct NoTemporaryFiles {
-    NoTemporaryFiles() { refuseTemporaryFilesForTesting(true); }
-    ~NoTemporaryFiles() { refuseTemporaryFilesForTesting(false); }
-};
 
 struct stat fileStatus(const QString &path) {
     struct stat st {};

@@ -1,6 +1,7 @@
 // Select Layout with other programs' stocks and the person's own layouts: the stocks join on the
 // first opening, the search narrows the list as a person types, a chosen stock makes a page that
 // keeps its layout by value, and a new or edited layout is checked, saved and listed.
+#include "platform/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "sheet/LayoutEditor.h"
 #include "sheet/QMKpanel.h"
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +75,8 @@ private slots:
     void editChangesOnlyTheUsersLayout();
     void failedSaveKeepsTheEditorOpen();
     void alignmentSheetOnlyWhenInstalled();
+    void growsAndKeepsItsSize();
+    void captionCountsMatchesAndTipsShowWholeNames();
 
 private:
     QTemporaryDir m_dir;
@@ -189,6 +194,96 @@ void TestStockDialog::stocksJoinOnFirstOpenAndSearchNarrows() {
     whenModal<TSelectLayout>([](TSelectLayout &dialog) { dialog.CancelButton->click(); });
     chooseLayout(nullptr, *m_panel);
     QCOMPARE(m_panel->page().LayoutCount(), 4);
+}
+
+// Opens at its design size and can be made larger: the lists take the room, the buttons keep to
+// the edges, and the next opening has the size the person left, from the preferences file.
+void TestStockDialog::growsAndKeepsItsSize() {
+    const QString ini = IniFileName();
+    QFile::remove(ini);
+    QSize design;
+    QRect listBefore, listAfter, descriptionAfter, helpAfter;
+    whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
+        design = dialog.size();
+        QCOMPARE(dialog.minimumSize(), design);
+        QVERIFY(dialog.maximumSize().width() > design.width() + 200);
+        listBefore = dialog.LayoutList->geometry();
+        dialog.resize(design + QSize(200, 150));  // within the 800 x 600 offscreen screen
+        listAfter = dialog.LayoutList->geometry();
+        descriptionAfter = dialog.ListBox1->geometry();
+        helpAfter = dialog.Helpbutton->geometry();
+        dialog.CancelButton->click();
+    });
+    chooseLayout(nullptr, *m_panel);
+    QCOMPARE(design, QSize(542, 349));
+    QCOMPARE(listBefore, QRect(14, 30, 510, 145));
+    QCOMPARE(listAfter, QRect(14, 30, 710, 295));
+    QCOMPARE(descriptionAfter, QRect(15, 349, 709, 96));
+    QCOMPARE(helpAfter.right(), 437 + 89 - 1 + 200);
+
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("[Select Layout]") && text.contains("Width=742") && text.contains("Height=499"),
+             text.constData());
+
+    QSize reopened;
+    whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
+        reopened = dialog.size();
+        dialog.CancelButton->click();
+    });
+    chooseLayout(nullptr, *m_panel);
+    QCOMPARE(reopened, QSize(742, 499));
+
+    // A kept size beyond the screen opens at the screen's size.
+    {
+        ProfileFile settings(ini);
+        settings.writeInteger(QStringLiteral("Select Layout"), QStringLiteral("Width"), 30000);
+    }
+    whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
+        reopened = dialog.size();
+        dialog.CancelButton->click();
+    });
+    chooseLayout(nullptr, *m_panel);
+    QCOMPARE(reopened.width(), QGuiApplication::primaryScreen()->availableSize().width());
+    // A kept size below the design size opens at the design size.
+    {
+        ProfileFile settings(ini);
+        settings.writeInteger(QStringLiteral("Select Layout"), QStringLiteral("Width"), 100);
+        settings.writeInteger(QStringLiteral("Select Layout"), QStringLiteral("Height"), -5);
+    }
+    whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
+        reopened = dialog.size();
+        dialog.CancelButton->click();
+    });
+    chooseLayout(nullptr, *m_panel);
+    QCOMPARE(reopened, QSize(542, 349));
+    QFile::remove(ini);
+}
+
+// While a search narrows the list its caption says how many stocks match; every entry's tip
+// holds its whole name, which the list may cut short.
+void TestStockDialog::captionCountsMatchesAndTipsShowWholeNames() {
+    QString before, during, after, tip;
+    int total = 0;
+    whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
+        total = dialog.LayoutList->count();
+        before = dialog.Label1->text();
+        dialog.LayoutFilter->setText(QStringLiteral("address"));
+        during = dialog.Label1->text();
+        tip = dialog.LayoutList->item(0)->toolTip();
+        dialog.LayoutFilter->clear();
+        after = dialog.Label1->text();
+        dialog.CancelButton->click();
+    });
+    chooseLayout(nullptr, *m_panel);
+    QCOMPARE(before, QStringLiteral("Available Layouts"));
+    QVERIFY(total >= 4);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ of %1$").arg(total)).match(during).hasMatch(),
+             qPrintable(during));
+    QVERIFY(!during.startsWith(QStringLiteral("%1 of").arg(total)));
+    QCOMPARE(after, QStringLiteral("Available Layouts"));
+    QVERIFY2(tip.startsWith(QStringLiteral("Address 30")), qPrintable(tip));
 }
 
 void TestStockDialog::newLayoutIsCheckedSavedAndListed() {

@@ -96,6 +96,7 @@ private slots:
     void sizesAndColumns();
     void fontListHoldsTheSymbolFonts();
     void missingPicturesAreEmptyCells();
+    void okAndCancelLookLikeButtons();
     void composesTheSymbolInItsFont();
     void okCopiesToTheClipboard_data();
     void okCopiesToTheClipboard();
@@ -115,9 +116,10 @@ void TestGetSymbol::keystrokeTexts_data() {
     QTest::newRow("letter A") << 65 << "Keystroke: A";
     QTest::newRow("ampersand shown, not a mnemonic") << 38 << "Keystroke: &";
     QTest::newRow("tilde") << 126 << "Keystroke: ~";
-    QTest::newRow("127 on the keypad") << 127 << "Keystroke: Alt+0127";
-    QTest::newRow("169 on the keypad") << 169 << "Keystroke: Alt+0169";
-    QTest::newRow("last entry") << 255 << "Keystroke: Alt+0255";
+    // No key types these: the code point where the symbol font keeps the picture.
+    QTest::newRow("127 by its code point") << 127 << "Keystroke: U+F07F";
+    QTest::newRow("167 by its code point") << 167 << "Keystroke: U+F0A7";
+    QTest::newRow("last entry") << 255 << "Keystroke: U+F0FF";
 }
 
 void TestGetSymbol::keystrokeTexts() {
@@ -187,10 +189,28 @@ void TestGetSymbol::fontListHoldsTheSymbolFonts() {
     QStringList sorted = names;
     sorted.sort(Qt::CaseInsensitive);
     QCOMPARE(names, sorted);
-    QCOMPARE(picker.SymbolSets->currentIndex(), 0);
-    QCOMPARE(picker.symbolFontName(), names.first());
-    QCOMPARE(picker.selectedCode(), 32);
-    QVERIFY(!picker.SymbolSets->isEditable());
+    // The first time it opens on the font with the most pictures, not on the first name (Wine's
+    // Marlett holds a handful of window-frame pictures).
+    int mostPictures = -1;
+    QString richest;
+    for (const QString &name : names) {
+        picker.selectFont(name);
+        int pictures = 0;
+        for (int code = TGetSymbol::kFirstCode; code <= TGetSymbol::kLastCode; ++code)
+            pictures += picker.hasGlyph(code);
+        if (pictures > mostPictures) {
+            mostPictures = pictures;
+            richest = name;
+        }
+    }
+    TGetSymbol fresh;
+    QCOMPARE(fresh.symbolFontName(), richest);
+    QVERIFY(richest != QStringLiteral("Marlett"));
+    QCOMPARE(fresh.selectedCode(), 32);
+    QVERIFY(!fresh.SymbolSets->isEditable());
+    QVERIFY(!picker.selectFont(QStringLiteral("DejaVu Sans")));
+    QVERIFY(picker.selectFont(QStringLiteral("Marlett")));
+    QCOMPARE(picker.symbolFontName(), QStringLiteral("Marlett"));
 }
 
 // Wine's Webdings has pictures at 48..54 only: its other cells stay empty instead of
@@ -210,12 +230,41 @@ void TestGetSymbol::missingPicturesAreEmptyCells() {
     QVERIFY(inkInCell(picker, 48) > 10);
     QCOMPARE(inkInCell(picker, 65), 0);  // no glyph, and no fallback font's A either
     QCOMPARE(inkInCell(picker, 47), 0);
+    // An empty cell cannot be chosen: neither a click nor a double click takes it, and the
+    // keys pass over it.
+    chooseCode(picker, 48);
+    QTest::mouseClick(picker.SymbolList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      cellRect(picker, 65).center());
+    QCOMPARE(picker.selectedCode(), 48);
+    QVERIFY(!(picker.SymbolList->item(65 - 32)->flags() & Qt::ItemIsEnabled));
+    QVERIFY(picker.SymbolList->item(48 - 32)->flags() & Qt::ItemIsSelectable);
+    QVERIFY(picker.SymbolList->item(0)->flags() & Qt::ItemIsSelectable);  // the space, always
 
     // The same code in a font that has it shows its picture.
     chooseFont(picker, QStringLiteral("Marlett"));
     picker.SymbolList->scrollToItem(picker.SymbolList->item(97 - 32));
     QVERIFY(picker.hasGlyph(97));
     QVERIFY(inkInCell(picker, 97) > 10);
+}
+
+// Ok and Cancel are drawn with a button's frame even while the pointer is elsewhere: a flat
+// caption did not look like something to press.
+void TestGetSymbol::okAndCancelLookLikeButtons() {
+    Fixture f;
+    TGetSymbol picker;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    for (QToolButton *button : {picker.CopyCharButton, picker.OKButton}) {
+        QVERIFY(!button->autoRaise());
+        const QImage image = button->grab().toImage();
+        const QRgb ground = picker.palette().color(QPalette::Window).rgb();
+        // A button face covers most of its rectangle; bare text only a small part.
+        int face = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                face += image.pixel(x, y) != ground;
+        QVERIFY2(face > image.width() * image.height() / 2, qPrintable(button->text()));
+    }
 }
 
 void TestGetSymbol::composesTheSymbolInItsFont() {
@@ -251,22 +300,23 @@ void TestGetSymbol::okCopiesToTheClipboard() {
     Fixture f;
     QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
     TGetSymbol picker;
+    // 108, a filled circle: Wine's Wingdings has a picture there (not at every code).
     const int result = runPicker(picker, [&] {
         chooseFont(picker, QStringLiteral("Wingdings"));
         clickButton(picker.PSpeedButton1);
         if (doubleClick) {
-            picker.SymbolList->scrollToItem(picker.SymbolList->item(74 - 32));
-            const QPoint at = cellRect(picker, 74).center();
+            picker.SymbolList->scrollToItem(picker.SymbolList->item(108 - 32));
+            const QPoint at = cellRect(picker, 108).center();
             QTest::mouseClick(picker.SymbolList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseDClick(picker.SymbolList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         } else {
-            chooseCode(picker, 74);
+            chooseCode(picker, 108);
             picker.CopyCharButton->click();
         }
     });
     QCOMPARE(result, TGetSymbol::mrOk);
     const TextRun run = picker.copiedSymbol().paragraphs.first().runs.first();
-    QCOMPARE(run.text, QString(QChar(74)));
+    QCOMPARE(run.text, QString(QChar(108)));
     QCOMPARE(run.format.family, QStringLiteral("Wingdings"));
     QCOMPARE(run.format.halfPoints, 40);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
@@ -275,8 +325,8 @@ void TestGetSymbol::okCopiesToTheClipboard() {
     QCOMPARE(mime->data(QStringLiteral("text/rtf")), rtf);
     QCOMPARE(mime->data(QStringLiteral("Rich Text Format")), rtf);
     QVERIFY(rtf.contains("\\fcharset2 Wingdings;"));
-    QVERIFY(rtf.contains("\\fs40 J"));
-    QCOMPARE(mime->text(), QStringLiteral("J"));
+    QVERIFY(rtf.contains("\\fs40 l"));
+    QCOMPARE(mime->text(), QStringLiteral("l"));
 }
 
 // Cancel ends the picker with Cancel; Esc and Enter neither confirm nor cancel; none of them

@@ -44,6 +44,7 @@ private slots:
     void newDocumentMatchesTheLayoutFile();
     void errors_data();
     void errors();
+    void labelNumbersOffThePageAreWrongCommandLines();
     void pdfTakesThePreferencesAdjustments();
     void alignmentSheetAsPdf();
 };
@@ -188,9 +189,9 @@ void TestQmkTool::errors_data() {
     QTest::newRow("unknown layout") << QStringList{"new", "No such stock", out} << 1
                                     << "qmktool: No layout named \"No such stock\"";
     QTest::newRow("label beyond the page")
-        << QStringList{"new", layout, out, "--text", "31=x"} << 1 << "qmktool: Label 31 does not exist";
+        << QStringList{"new", layout, out, "--text", "31=x"} << 2 << "qmktool: Label 31 does not exist";
     QTest::newRow("text without a number")
-        << QStringList{"new", layout, out, "--text", "hello"} << 1 << "qmktool: --text wants N=TEXT";
+        << QStringList{"new", layout, out, "--text", "hello"} << 2 << "qmktool: --text wants N=TEXT";
     QTest::newRow("folder missing for the output") << QStringList{"new", layout, "/nonexistent/out.QMK"} << 1
                                                    << "qmktool: Cannot create file /nonexistent/out.QMK";
     QTest::newRow("alignment without an output") << QStringList{"alignment", layout} << 2 << "usage: qmktool";
@@ -240,6 +241,24 @@ QPointF firstWord(const QString &pdf) {
 }
 
 }  // namespace
+
+// A label number the page does not have is the same mistake in every subcommand: a wrong
+// command line, status 2, and nothing written.
+void TestQmkTool::labelNumbersOffThePageAreWrongCommandLines() {
+    QTemporaryDir dir;
+    const QString qmk = dir.filePath(QStringLiteral("page.QMK"));
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    const QString layout = QStringLiteral("Address 2 5/8 x 1 in, 30 per sheet, Letter (5160)");
+    Run run = qmktool({"new", layout, qmk, "--text", "31=x"});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith("qmktool: Label 31 does not exist"), qPrintable(run.err));
+    QVERIFY(!QFile::exists(qmk));
+    QCOMPARE(qmktool({"new", layout, qmk, "--text", "30=x"}).status, 0);
+    run = qmktool({"pdf", qmk, pdf, "--labels", "31"});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith("qmktool: label 31 is not on the page"), qPrintable(run.err));
+    QVERIFY(!QFile::exists(pdf));
+}
 
 // The PDF takes the [Printer] adjustments of a file that gives no printer its own, without asking
 // the print system which printer is the default; once a printer has its own, the default
