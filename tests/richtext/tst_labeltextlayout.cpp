@@ -95,6 +95,7 @@ QString alnum(const QString &text) {
 class TestLabelTextLayout : public QObject {
     Q_OBJECT
 private slots:
+    void hiddenTextIsNotLaidOut();
     void paintedLinesFollowLayout_data();
     void paintedLinesFollowLayout();
     void pdfKeepsLineBreaks_data();
@@ -397,6 +398,19 @@ void TestLabelTextLayout::hostileTextIsBounded() {
     page.fill(Qt::white);
     QPainter painter(&page);
     layout.paint(painter, QRect(0, 0, 200, 200), 96);
+}
+
+// Hidden text stays in the label's value but is neither shown, measured nor printed.
+void TestLabelTextLayout::hiddenTextIsNotLaidOut() {
+    CharFormat hidden;
+    hidden.hidden = true;
+    RichText text = RichText::fromPlainText(QStringLiteral("Visible "));
+    text.paragraphs[0].runs.append(TextRun{QString(3000, u'x'), hidden});
+    text.paragraphs[0].runs.append(TextRun{QStringLiteral(" end."), CharFormat{}});
+    const LabelTextLayout layout(text, 2500);
+    QCOMPARE(layout.document().toPlainText(), QStringLiteral("Visible  end."));
+    const LabelTextLayout visible(RichText::fromPlainText(QStringLiteral("Visible  end.")), 2500);
+    QCOMPARE(layout.heightThou(), visible.heightThou());
 }
 
 QTEST_MAIN(TestLabelTextLayout)
