@@ -12,12 +12,21 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
 // One flag per label, index = label number - 1; only the first LabelsPerPage are read. The
 // print selection dialog hands back all of them and printing reads them.
 using LabelCheckedFlags = std::array<bool, 501>;
+
+// Everything a page command can change: the layout and each slot's text (nothing for a slot
+// without a storage object). Undo takes one before and after such a command.
+struct PageSnapshot {
+    TLabelLayoutRecord layout;
+    int labelsPerPage = 0;
+    QList<std::optional<RichText>> labelTexts;  // slot n at n - 1
+};
 
 class PageModel {
 public:
@@ -61,6 +70,11 @@ public:
     void ApplyLayout(const QByteArray &name, bool keep);
     void ClearLabelsFrom(int n);  // empties slots n..200 that hold a storage object
     void ClearAllLabels();        // empties labels 1..LabelsPerPage
+
+    PageSnapshot snapshot() const;
+    // The page exactly as snapshotted. Storage objects that stay keep their identity, and a
+    // slot whose text is unchanged keeps its revision, so painted labels stay cached.
+    void restore(const PageSnapshot &state);
 
     // Document file. Both throw FilerError with the stream's message.
     // SaveToFile never leaves a damaged document: it writes a temporary file and renames it over
