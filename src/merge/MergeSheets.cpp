@@ -32,6 +32,16 @@ int labelPrintHeightThou(const TLabelLayoutRecord &layout) {
     return printFitHeightThou(layout.writableHeightThou());
 }
 
+int templateLabelOf(const PageModel &page, int requested) {
+    if (requested >= 1 && requested <= page.LabelsPerPage())
+        return requested;
+    for (int n = 1; n <= page.LabelsPerPage(); ++n)
+        if (const TWPRtfStorage *storage = page.LabelStorage(n);
+            storage && !templateFields(storage->RtfText()).isEmpty())
+            return n;
+    return 0;
+}
+
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel) {
     if (rows <= 0 || labelsPerPage <= 0)
         return 0;

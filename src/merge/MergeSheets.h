@@ -24,6 +24,12 @@ class QPagedPaintDevice;
 // to fit only when printing would cut its lines.
 int labelPrintHeightThou(const TLabelLayoutRecord &layout);
 
+// The label whose text is the template: `requested` when it is a label of the page (a "Template
+// label" of 1..LabelsPerPage), else the first label that holds a field; 0 when none does, and
+// the list's columns then make the text. The starting label plays no part: the program and
+// qmktool merge make the same sheets from the same page.
+int templateLabelOf(const PageModel &page, int requested);
+
 // Sheets needed for `rows` rows when the first sheet begins at startLabel (1..labelsPerPage).
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel);
 

@@ -54,6 +54,7 @@ private slots:
     void overfillingSymbolIsRefused();
     void clipboardChangedAfterOkDoesNotMatter();
     void noSymbolFontsInsertsNothing();
+    void typingAfterASymbolKeepsTheTextFont();
 };
 
 void SymbolInsertionTest::symbolArrivesAndSurvivesSaveAndReopen() {
@@ -212,6 +213,35 @@ void SymbolInsertionTest::noSymbolFontsInsertsNothing() {
     }
     QCOMPARE(app.labelText(1), QStringLiteral("Text"));
     QVERIFY(!form.PageModified);
+}
+
+// The symbol's font is the symbol's alone: " ok" typed after it comes out in the label's text
+// font, and the symbol and the typing are undone one at a time.
+void SymbolInsertionTest::typingAfterASymbolKeepsTheTextFont() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();
+    app.clickLabel(2);
+    app.type(QStringLiteral("Tel"));
+    pickNext([](TGetSymbol &picker) {
+        choose(picker, QStringLiteral("Wingdings"), 183, 30);
+        picker.CopyCharButton->click();
+    });
+    form.mnuInsertSymbol->trigger();
+    app.type(QStringLiteral(" ok"));
+    const QList<TextRun> runs = labelRuns(form, 2);
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[0].text, QStringLiteral("Tel"));
+    QCOMPARE(runs[1].format.family, QStringLiteral("Wingdings"));
+    QCOMPARE(runs[2].text, QStringLiteral(" ok"));
+    QCOMPARE(runs[2].format, runs[0].format);
+    QCOMPARE(form.mnuUndo->text(), QStringLiteral("&Undo Typing"));
+
+    app.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(app.labelText(2), QStringLiteral("Tel") + QChar(183));
+    QCOMPARE(form.mnuUndo->text(), QStringLiteral("&Undo Insert Symbol"));
+    app.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(app.labelText(2), QStringLiteral("Tel"));
 }
 
 QTEST_MAIN(SymbolInsertionTest)

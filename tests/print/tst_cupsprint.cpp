@@ -570,7 +570,7 @@ void TestCupsPrint::alignmentCommandPrintsTheSheet() {
               "HorizontalSpacing=5\r\n");
     TMainForm &form = app.start();
     app.newPage();  // the 30-up address sheet
-    QCOMPARE(form.mnuPrintAlignmentSheet->text(), QStringLiteral("Print Alignment Sheet..."));
+    QCOMPARE(form.mnuPrintAlignmentSheet->text(), QStringLiteral("Print Ali&gnment Sheet..."));
     QVERIFY(form.mnuPrintAlignmentSheet->isEnabled());
     CurrentPrinter().setPrinterName(kQueue2);
     QString title;
