@@ -4,6 +4,9 @@
 
 #include "AppFixture.h"
 
+#include "platform/ProfileFile.h"
+#include "platform/ProgramFolder.h"
+
 #include "platform/RptSpeedButton.h"
 #include "richtext/Rtf.h"
 #include "symbols/getsym.h"
@@ -51,6 +54,7 @@ private slots:
     void symbolArrivesAndSurvivesSaveAndReopen();
     void cancelChangesNothing();
     void secondOpeningShowsTheFirstChoices();
+    void nextRunOpensOnTheLastFont();
     void overfillingSymbolIsRefused();
     void clipboardChangedAfterOkDoesNotMatter();
     void noSymbolFontsInsertsNothing();
@@ -142,6 +146,47 @@ void SymbolInsertionTest::secondOpeningShowsTheFirstChoices() {
     QCOMPARE(font, QStringLiteral("Marlett"));
     QCOMPARE(code, 100);
     QCOMPARE(size, 25);
+}
+
+// The font last used is kept in the preferences file: the next run's picker opens on it, and a
+// font no longer installed leaves the picker's own first choice.
+void SymbolInsertionTest::nextRunOpensOnTheLastFont() {
+    QString firstChoice, reopened;
+    {
+        AppFixture app;
+        TMainForm &form = app.start();
+        app.newPage();
+        pickNext([&](TGetSymbol &picker) {
+            firstChoice = picker.symbolFontName();
+            choose(picker, QStringLiteral("Marlett"), 100, 20);
+        });
+        form.GetSymbolbutton->click();
+        QCOMPARE(ProfileFile(IniFileName())
+                     .readString(QStringLiteral("Symbol Selector"), QStringLiteral("Font"), QString()),
+                 QStringLiteral("Marlett"));
+        QVERIFY(firstChoice != QStringLiteral("Marlett"));
+
+        // The next run, with the same settings file.
+        form.close();
+        app.form.reset();
+        TMainForm &again = app.start();
+        app.newPage();
+        pickNext([&](TGetSymbol &picker) { reopened = picker.symbolFontName(); });
+        again.GetSymbolbutton->click();
+        QCOMPARE(reopened, QStringLiteral("Marlett"));
+        QCOMPARE(again.SymbolPicker->selectedCode(), TGetSymbol::kFirstCode);  // the space first
+
+        ProfileFile(IniFileName())
+            .writeString(QStringLiteral("Symbol Selector"), QStringLiteral("Font"),
+                         QStringLiteral("Gone Dingbats"));
+        again.close();
+        app.form.reset();
+        TMainForm &third = app.start();
+        app.newPage();
+        pickNext([&](TGetSymbol &picker) { reopened = picker.symbolFontName(); });
+        third.GetSymbolbutton->click();
+        QCOMPARE(reopened, firstChoice);
+    }
 }
 
 // A 72-point symbol is taller than the 1-inch label: refused like a keystroke, the label and
