@@ -60,7 +60,7 @@ void TestQmkTool::layoutsListsTheShippedCatalogue() {
     QVERIFY(lines.contains("  Label Width  :  2.63 inches"));
     QVERIFY(lines.contains("  Paper Size  :  Letter"));
     QVERIFY(lines.contains("  Paper Size  :  A4"));
-    QCOMPARE(run.out.count("  Number Down  :  "), 50);  // one description per layout of the table
+    QCOMPARE(run.out.count("  Number Down  :  "), 62);  // one description per layout of the table
 
     const Run explicitFile = qmktool({"layouts", QStringLiteral(QM_PROGRAM_DIR "/QMKML.LLO")});
     QCOMPARE(explicitFile.out, run.out);
@@ -68,7 +68,7 @@ void TestQmkTool::layoutsListsTheShippedCatalogue() {
 
 void TestQmkTool::layoutsAllAndSearch_data() {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QStringList>("names");  // "..." stands for the shipped catalogue's 50
+    QTest::addColumn<QStringList>("names");  // "..." stands for the shipped catalogue's 62
     const QString program = QStringLiteral("Address 2 1/2 x 1 1/2 in, 21 per sheet, A4 (L7160)");
     const QString libreOffice = QStringLiteral("Avery A4 L7160 Address, 63.5 x 38.1 mm, 21 per sheet, A4");
     QTest::newRow("every source, the catalogue first")
@@ -118,8 +118,8 @@ void TestQmkTool::layoutsAllAndSearch() {
         const QStringList shipped = namesIn(qmktool({QStringLiteral("layouts"), catalogue},
                                                     QStringLiteral(QM_PROGRAM_DIR "/qmktool"), environment)
                                                 .out);
-        QCOMPARE(shipped.size(), 50);
-        QCOMPARE(listed.mid(0, 50), shipped);
+        QCOMPARE(shipped.size(), 62);
+        QCOMPARE(listed.mid(0, 62), shipped);
         listed = listed.mid(listed.size() - 1);
         names.removeFirst();
     }
