@@ -310,6 +310,17 @@ void TMainForm::UpdateControlStates() {
     ZoomMinusButton->setEnabled(page);
     mnuPrintPage->setEnabled(page && PrinterAvailable);
     Printbutton->setEnabled(page && PrinterAvailable);
+    // Without a printer the print commands say why, and where the labels can still go.
+    const QString noPrinter = PrinterAvailable ? QString()
+                                               : QStringLiteral(
+                                                     "No printer is installed or chosen as the default. "
+                                                     "Install a printer, or use Export as PDF.");
+    for (QAction *action : {mnuPrintPage, mnuPrintSetup}) {
+        action->setToolTip(PrinterAvailable ? action->text().remove(QLatin1Char('&')) : noPrinter);
+        action->setStatusTip(noPrinter);
+    }
+    FileMenu->setToolTipsVisible(!PrinterAvailable);
+    Printbutton->setToolTip(PrinterAvailable ? QStringLiteral("Print the page") : noPrinter);
     mnuPrintAlignmentSheet->setEnabled(page && PrinterAvailable);
     mnuCancelChanges->setEnabled(page && named);
     Savebutton->setVisible(PageModified);

@@ -251,6 +251,8 @@ private:
     // A job the print system took: "Sent to PRINTER as job N." in the status area for a while.
     void reportJobSent(const QString &printerName, int job);
     static constexpr int kJobSentMessageMs = 15000;
+    // The copy count of Print Setup and the print selection dialog, one value for the session.
+    int PrintCopies = 1;
     // The title print jobs of the page carry: the document's file name.
     QString printJobTitle() const;
     // The print selection dialog: on Print, the selection goes into the page and the copy count
