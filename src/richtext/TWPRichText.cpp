@@ -338,9 +338,10 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(d->view);
     // The view is what a screen reader meets; it answers with the editor's name.
+    // Before any name is set: setting one makes the view's interface, which is then kept.
+    exposeLabelEditorText(d->view, this);
     d->view->setAccessibleName(QStringLiteral("Label text"));
     setAccessibleName(QStringLiteral("Label text"));
-    exposeLabelEditorText(d->view, this);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
