@@ -1,7 +1,8 @@
 // TMainForm: Fill from Address List (File menu) and Insert Field (the editor's context menu).
 //
 // The list is read whole before anything changes; a list that cannot be read, a template that
-// cannot be used, or a "no" to the rows that do not fit leaves the page as it was. Filling is an
+// cannot be used, or a "no" to the rows that do not fit leaves the page as it was (and a "no" or
+// a failure brings the dialog back as it was left). Filling is one step of the page's undo. Filling is an
 // edit of the page (it becomes modified); printing or exporting every sheet makes the sheets in
 // memory and leaves the document alone.
 #include "app/Main.h"
@@ -40,8 +41,9 @@ bool acceptRowsThatDoNotFit(const QList<int> &rows, const QString &question) {
 }  // namespace
 
 void TMainForm::createAddressListCommands() {
-    mnuInsertField = WPPopupMenu->addMenu(QStringLiteral("Insert Field"));
+    mnuInsertField = WPPopupMenu->addMenu(QStringLiteral("Insert &Field"));
     mnuInsertField->menuAction()->setVisible(false);
+    EditMenu->addMenu(mnuInsertField);
 }
 
 void TMainForm::updateInsertFieldMenu() {
@@ -57,6 +59,7 @@ void TMainForm::updateInsertFieldMenu() {
 void TMainForm::InsertFieldClick(const QString &column) {
     if (!EditorOpen || !CurrentLabelStorage)
         return;
+    m_nextEditName = QStringLiteral("Insert Field");
     // Typed in at the caret in the current attributes: the change handler stores it, or takes it
     // back with a beep when the label would overflow.
     WPRichText1->InsertText(QLatin1Char('{') + column + QLatin1Char('}'));
@@ -105,98 +108,106 @@ void TMainForm::mnuFillFromAddressListClick() {
     defaultFormat.color = colorFromWindows(DefaultFontColor).rgb();
     AddressListDialog dialog(list, path, page, selected, defaultFormat, this);
     CenterForm(&dialog);
-    const bool chosen = dialog.exec() == QDialog::Accepted;
-    const std::optional<MergeTemplate> merge = chosen ? dialog.mergeTemplate() : std::nullopt;
-    if (!merge) {
-        reopenEditorOnSelectedLabel();
-        return;
-    }
-    const int start = dialog.startLabel();
-    const TLabelLayoutRecord &layout = page.CurrentLayout();
-    MergeJob job;
-    job.layout = layout;
-    // The adjustments of the printer in use, as for printing the page; the PDF takes them too.
-    job.offsets = printOffsetsFor(CurrentPrinter().printerName());
-    job.merge = &*merge;
-    job.list = &list;
-    job.startLabel = start;
-    job.copies = dialog.copies();
-    const int rows = int(list.rows.size());
-
-    switch (dialog.action()) {
-        case AddressListDialog::Action::Fill: {
-            QList<int> cut;
-            {
-                const BusyCursor busy;
-                cut = rowsNotFitting(*merge, list, layout, 1, dialog.rowsOnPage());
-            }
-            if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Fill the page anyway?"))) {
-                reopenEditorOnSelectedLabel();
-                return;
-            }
-            fillPageFromList(page, *merge, list, start);
-            SetPageModified(true);
-            reportMissingGlyphs();
-            repaintPanel();
-            SelectedLabel = start;
-            QuillmarkPanel->setSelectedCell(start);
-            QuillmarkPanel->ActivateLabel(start);
-            UpdateControlStates();
+    // The dialog comes back after a "no" or a failure, with the list and the choices kept; it
+    // ends with Cancel or with work done.
+    for (;;) {
+        const bool chosen = dialog.exec() == QDialog::Accepted;
+        const std::optional<MergeTemplate> merge = chosen ? dialog.mergeTemplate() : std::nullopt;
+        if (!merge) {
+            reopenEditorOnSelectedLabel();
             return;
         }
-        case AddressListDialog::Action::PrintAll: {
-            PrinterAvailable = CheckPrinterAvailable();
-            UpdateControlStates();
-            if (!PrinterAvailable) {
-                ShowInformation(QStringLiteral("No printer is available."));
+        const int start = dialog.startLabel();
+        const TLabelLayoutRecord &layout = page.CurrentLayout();
+        MergeJob job;
+        job.layout = layout;
+        // The adjustments of the printer in use, as for printing the page; the PDF takes them too.
+        job.offsets = printOffsetsFor(CurrentPrinter().printerName());
+        job.merge = &*merge;
+        job.list = &list;
+        job.startLabel = start;
+        job.copies = dialog.copies();
+        const int rows = int(list.rows.size());
+
+        switch (dialog.action()) {
+            case AddressListDialog::Action::Fill: {
+                QList<int> cut;
+                {
+                    const BusyCursor busy;
+                    cut = rowsNotFitting(*merge, list, layout, 1, dialog.rowsOnPage());
+                }
+                if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Fill the page anyway?")))
+                    continue;
+                const PageSnapshot before = page.snapshot();
+                const bool modifiedBefore = PageModified;
+                fillPageFromList(page, *merge, list, start);
+                SetPageModified(true);
+                pushPageStep(kCaption, before, modifiedBefore);
+                reportMissingGlyphs();
+                repaintPanel();
+                SelectedLabel = start;
+                QuillmarkPanel->setSelectedCell(start);
+                QuillmarkPanel->ActivateLabel(start);
+                UpdateControlStates();
+                return;
+            }
+            case AddressListDialog::Action::PrintAll: {
+                PrinterAvailable = CheckPrinterAvailable();
+                UpdateControlStates();
+                if (!PrinterAvailable) {
+                    ShowInformation(QStringLiteral("No printer is available."));
+                    continue;
+                }
+                QList<int> cut;
+                {
+                    const BusyCursor busy;
+                    cut = rowsNotFitting(*merge, list, layout, 1, rows);
+                }
+                if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Print anyway?")))
+                    continue;
+                QPrinter &printer = CurrentPrinter();
+                chooseLayoutMedium(printer, layout);
+                const QString mismatch = paperMismatchQuestion(layout, printer.pageLayout());
+                if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
+                    continue;
+                try {
+                    const BusyCursor busy;
+                    int id = 0;
+                    printMergedSheetsOnPrinter(printer, job, QFileInfo(path).fileName(), &id);
+                    reportJobSent(printer.printerName(), id);
+                } catch (const std::exception &error) {
+                    reportError(error);
+                    continue;
+                }
                 break;
             }
-            QList<int> cut;
-            {
-                const BusyCursor busy;
-                cut = rowsNotFitting(*merge, list, layout, 1, rows);
-            }
-            if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Print anyway?")))
+            case AddressListDialog::Action::ExportAll: {
+                QList<int> cut;
+                {
+                    const BusyCursor busy;
+                    cut = rowsNotFitting(*merge, list, layout, 1, rows);
+                }
+                if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Export anyway?")))
+                    continue;
+                FileDialogRequest save = pdfSaveRequest(QStringLiteral("Export All Sheets as PDF"));
+                save.initialFolder = QFileInfo(path).absolutePath();
+                save.fileName = QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
+                const QString target = userInteraction().saveFileName(save);
+                if (target.isEmpty())
+                    continue;
+                try {
+                    const BusyCursor busy;
+                    exportMergedSheetsPdf(target, job);
+                } catch (const std::exception &error) {
+                    reportError(error);
+                    continue;
+                }
                 break;
-            QPrinter &printer = CurrentPrinter();
-            chooseLayoutMedium(printer, layout);
-            const QString mismatch = paperMismatchQuestion(layout, printer.pageLayout());
-            if (!mismatch.isEmpty() && !ConfirmYesNo(mismatch, GlobalApplicationName))
-                break;
-            try {
-                const BusyCursor busy;
-                int id = 0;
-                printMergedSheetsOnPrinter(printer, job, QFileInfo(path).fileName(), &id);
-                reportJobSent(printer.printerName(), id);
-            } catch (const std::exception &error) {
-                reportError(error);
             }
-            break;
+            case AddressListDialog::Action::None:
+                break;
         }
-        case AddressListDialog::Action::ExportAll: {
-            QList<int> cut;
-            {
-                const BusyCursor busy;
-                cut = rowsNotFitting(*merge, list, layout, 1, rows);
-            }
-            if (!acceptRowsThatDoNotFit(cut, QStringLiteral("Export anyway?")))
-                break;
-            FileDialogRequest save = pdfSaveRequest(QStringLiteral("Export All Sheets as PDF"));
-            save.initialFolder = QFileInfo(path).absolutePath();
-            save.fileName = QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
-            const QString target = userInteraction().saveFileName(save);
-            if (target.isEmpty())
-                break;
-            try {
-                const BusyCursor busy;
-                exportMergedSheetsPdf(target, job);
-            } catch (const std::exception &error) {
-                reportError(error);
-            }
-            break;
-        }
-        case AddressListDialog::Action::None:
-            break;
+        break;
     }
     reopenEditorOnSelectedLabel();
 }

@@ -16,6 +16,8 @@
 #include "sheet/QMKpanel.h"
 #include "sheet/Slayout.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -90,6 +92,7 @@ void TMainForm::New1Click() {
     CurrentFileName.clear();
     QuillmarkPanel->ClearAllLabels();
     QuillmarkPanel->ApplyLayout(*name, false);
+    clearUndoHistory();
     QuillmarkPanel->show();
     SelectedLabel = 1;
     QuillmarkPanel->setSelectedCell(1);
@@ -125,35 +128,50 @@ void TMainForm::reportMissingGlyphs() {
         statusBar()->showMessage(message);
 }
 
-void TMainForm::OpenQuillmarkFile(QString path) {
+bool TMainForm::OpenQuillmarkFile(QString path) {
+    // A document that cannot be read leaves the page that was open as it was: its name, its
+    // labels, its modified mark and its undo history.
+    const QString previousName = CurrentFileName;
+    const bool pageWasShown = !QuillmarkPanel->isHidden();
     CurrentFileName.clear();
     CloseLabelEditor();
     // A folder of that name is no document. A FIFO or a device is refused by the reader, which
     // opens only regular files, with the message for an unreadable document.
     const QFileInfo info(path);
+    bool loaded = false;
     if (!info.exists() || info.isDir()) {
         ShowInformation(QStringLiteral("File ") + path + QStringLiteral(" no longer exists"));
     } else {
         try {
             {
                 const BusyCursor busy;
-                QuillmarkPanel->ClearAllLabels();
+                // The reader replaces the page only once the whole document was read.
                 QuillmarkPanel->LoadFromFile(path);
             }
             reportMissingGlyphs();
             CurrentFileName = path;
+            loaded = true;
+            clearUndoHistory();
             RecentFiles->AddItem(path);
             saveRecentFiles();
-        } catch (const std::exception &) {
-            CurrentFileName.clear();
+        } catch (const std::exception &error) {
             ShowInformation(QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly ") +
-                            QChar(13) + QStringLiteral("corrupted, possibly not a File Folder Label file"));
+                            QChar(13) + QStringLiteral("corrupted, possibly not a File Folder Label file") +
+                            QStringLiteral("\n\n") + QString::fromUtf8(error.what()));
+            if (pageWasShown) {
+                CurrentFileName = previousName;
+                keepDeclinedChanges();
+                reopenEditorOnSelectedLabel();
+                UpdateControlStates();
+                UpdateCaption();
+                return false;
+            }
         }
     }
     QApplication::processEvents();
     UpdateControlStates();
-    QuillmarkPanel->setVisible(!CurrentFileName.isEmpty());
-    if (!CurrentFileName.isEmpty()) {
+    QuillmarkPanel->setVisible(loaded);
+    if (loaded) {
         SelectedLabel = 1;
         QuillmarkPanel->setSelectedCell(1);
         QuillmarkPanel->repaint();
@@ -164,6 +182,7 @@ void TMainForm::OpenQuillmarkFile(QString path) {
     UpdateControlStates();
     BusyCursorOff();
     UpdateCaption();
+    return loaded;
 }
 
 bool TMainForm::SaveQuillmarkFile(const QString &path) {
@@ -259,27 +278,53 @@ void TMainForm::mnuCancelChangesClick() {
     if (!ConfirmYesNo(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
         return;
     const BusyCursor busy;
-    if (!CurrentFileName.isEmpty())
-        OpenQuillmarkFile(CurrentFileName);
-    SetPageModified(false);
+    const bool reread = CurrentFileName.isEmpty() || OpenQuillmarkFile(CurrentFileName);
+    if (reread)
+        SetPageModified(false);
 }
 
 void TMainForm::mnuClearAllCellContentsClick() {
     if (!ConfirmYesNo(QStringLiteral("Clear all contents?"), QStringLiteral("CANCEL")))
         return;
     CloseLabelEditor();
+    const PageSnapshot before = QuillmarkPanel->page().snapshot();
+    const bool modifiedBefore = PageModified;
     QuillmarkPanel->ClearAllLabels();
     QuillmarkPanel->repaint();
     SetPageModified(true);
+    pushPageStep(QStringLiteral("Clear All"), before, modifiedBefore);
 }
 
 void TMainForm::mnuChangeLayoutClick() {
     const std::optional<QByteArray> name = chooseLayoutForPage();
     if (!name)
         return;
+    // Labels beyond the new layout's count lose their text: the person is told how many first.
+    const PageModel &page = QuillmarkPanel->page();
+    const TLabelLayoutRecord *chosen = page.lastLayoutNamed(*name);
+    const int newCount = chosen
+                             ? int(std::clamp<std::int64_t>(chosen->labelCount(), 0, PageModel::kMaxLabels))
+                             : page.LabelsPerPage();
+    int dropped = 0;
+    for (int n = newCount + 1; n <= page.LabelsPerPage(); ++n)
+        if (const TWPRtfStorage *storage = page.LabelStorage(n); storage && !storage->RtfText().IsEmpty())
+            ++dropped;
+    if (dropped > 0 &&
+        !ConfirmYesNo(QStringLiteral("The new layout has %1 labels: the text of %2 %3 will be dropped. "
+                                     "Change the layout?")
+                          .arg(newCount)
+                          .arg(dropped)
+                          .arg(dropped == 1 ? QStringLiteral("label") : QStringLiteral("labels")),
+                      QStringLiteral("Change Layout"))) {
+        reopenEditorOnSelectedLabel();
+        return;
+    }
+    const PageSnapshot before = page.snapshot();
+    const bool modifiedBefore = PageModified;
     SetPageModified(true);
     CurrentFileName.clear();
     QuillmarkPanel->ApplyLayout(*name, true);
+    pushPageStep(QStringLiteral("Change Layout"), before, modifiedBefore);
     QuillmarkPanel->show();
     QuillmarkPanel->repaint();
     UpdateControlStates();

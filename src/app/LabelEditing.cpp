@@ -3,6 +3,7 @@
 
 #include "app/Main.h"
 
+#include "app/PageUndo.h"
 #include "app/Preferences.h"
 #include "platform/FontDialog.h"
 #include "platform/Log.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QUndoStack>
+#include <utility>
 
 void TMainForm::createEditor() {
     WPRichText1->hide();
@@ -53,6 +56,9 @@ void TMainForm::QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRt
     CloseLabelEditor();
     CurrentLabelStorage = rtfstorage;
     EditorOpen = true;
+    // What a screen reader says on entering the label.
+    WPRichText1->setAccessibleName(
+        QStringLiteral("Label %1 of %2").arg(iNumber).arg(QuillmarkPanel->page().LabelsPerPage()));
 
     // The editor lays its text out at the label's true writable size, exactly as the page and
     // the printer do, and shows it at the page's magnification.
@@ -122,12 +128,25 @@ void TMainForm::WPRichText1Change() {
         WPRichText1->setCaretPosition(SavedCaretPosition);
         WPRichText1->setCurrentAttributes(SavedTextAttributes);
         QApplication::beep();
+        // The beep is silent on many desktops: the refusal is shown and announced as well.
+        showStatus(QStringLiteral("Label %1 is full").arg(SelectedLabel));
+        m_nextEditName.clear();
+        m_nextEditTyping = false;
         return;
     }
-    CurrentLabelStorage->setRtfText(WPRichText1->RtfText());
+    const RichText before = CurrentLabelStorage->RtfText();
+    const RichText after = WPRichText1->RtfText();
+    CurrentLabelStorage->setRtfText(after);
     SavedCaretPosition = WPRichText1->CaretPosition();
     SavedTextAttributes = WPRichText1->CurrentAttributes();
+    const bool modifiedBefore = PageModified;
     SetPageModified(true);
+    const bool typing = std::exchange(m_nextEditTyping, false);
+    const QString name = std::exchange(m_nextEditName, QString());
+    if (!m_restoringUndo && before != after)
+        PageUndo->push(new LabelEditStep(this, SelectedLabel, before, after, modifiedBefore,
+                                         typing && name.isEmpty(),
+                                         name.isEmpty() ? QStringLiteral("Typing") : name));
     repaintPanel();
 }
 
@@ -140,6 +159,7 @@ bool TMainForm::growsBeyondStored() const {
 }
 
 void TMainForm::WPRichText1Click() {
+    m_nextEditTyping = false;
     SavedCaretPosition = WPRichText1->CaretPosition();
     SavedTextAttributes = WPRichText1->CurrentAttributes();
 }
@@ -154,7 +174,10 @@ void TMainForm::WPRichText1KeyPress(QChar key, bool &consumed) {
     if (key.unicode() == 1) {  // Ctrl+A
         WPRichText1->SelectAll();
         consumed = true;
+        return;
     }
+    // A run of typing is one undo step; Enter ends it, so a line is taken back at a time.
+    m_nextEditTyping = key.unicode() != 13;
 }
 
 void TMainForm::SetDefaultFontNow() {
@@ -199,10 +222,13 @@ void TMainForm::ReplicateOnebuttonClick() {
     if (!EditorOpen || n >= count)
         return;
     StoreLabelEditor();
+    const PageSnapshot before = QuillmarkPanel->page().snapshot();
+    const bool modifiedBefore = PageModified;
     if (TWPRtfStorage *next = QuillmarkPanel->LabelRichText(n + 1))
         next->setRtfText(WPRichText1->RtfText());
     repaintPanel();
     SetPageModified(true);
+    pushPageStep(QStringLiteral("Copy to Next Label"), before, modifiedBefore);
     WPRichText1->setFocus(Qt::OtherFocusReason);
     UpdateControlStates();
 }
@@ -214,6 +240,25 @@ void TMainForm::ReplicateAllbuttonClick() {
         return;
     StoreLabelEditor();
     const RichText content = WPRichText1->RtfText();
+    // Labels whose own text would be lost are counted and the person asked first.
+    int overwritten = 0;
+    for (int k = 1; k <= count; ++k) {
+        const TWPRtfStorage *storage = QuillmarkPanel->LabelRichText(k);
+        if (k != n && storage && !storage->RtfText().IsEmpty() && storage->RtfText() != content)
+            ++overwritten;
+    }
+    if (overwritten > 0 &&
+        !ConfirmYesNo(QStringLiteral("Copy label %1 over %2 %3 that %4 text?")
+                          .arg(n)
+                          .arg(overwritten)
+                          .arg(overwritten == 1 ? QStringLiteral("label") : QStringLiteral("labels"),
+                               overwritten == 1 ? QStringLiteral("holds") : QStringLiteral("hold")),
+                      QStringLiteral("Copy to All Labels"))) {
+        WPRichText1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const PageSnapshot before = QuillmarkPanel->page().snapshot();
+    const bool modifiedBefore = PageModified;
     for (int k = n + 1; k <= count; ++k)
         if (TWPRtfStorage *storage = QuillmarkPanel->LabelRichText(k))
             storage->setRtfText(content);
@@ -221,6 +266,7 @@ void TMainForm::ReplicateAllbuttonClick() {
         if (TWPRtfStorage *storage = QuillmarkPanel->LabelRichText(k))
             storage->setRtfText(content);
     SetPageModified(true);
+    pushPageStep(QStringLiteral("Copy to All Labels"), before, modifiedBefore);
     repaintPanel();
     WPRichText1->setFocus(Qt::OtherFocusReason);
     UpdateControlStates();
@@ -229,6 +275,7 @@ void TMainForm::ReplicateAllbuttonClick() {
 void TMainForm::Clear1Click() {
     if (!EditorOpen)
         return;
+    m_nextEditName = QStringLiteral("Clear Contents");
     WPRichText1->Clear();
     StoreLabelEditor();
     SetPageModified(true);
@@ -277,6 +324,17 @@ void TMainForm::InsertSymbol(const RichText &symbol) {
     // raises the change that WPRichText1Change judges: stored and the page marked modified
     // when the label still holds it, undone with a beep when it would overfill the label
     // (and then the page keeps its modified state).
+    // The symbol's font is the symbol's alone: what is typed after it goes on in the font in
+    // use before, not in a symbol font that shows letters as pictures.
+    const TextAttributes typing = WPRichText1->CurrentAttributes();
+    m_nextEditName = QStringLiteral("Insert Symbol");
+    m_nextEditTyping = false;
     WPRichText1->InsertRichText(symbol);
+    m_nextEditName.clear();  // a refused symbol leaves no name for the next edit
+    if (!WPRichText1->hasSelection()) {
+        const QScopedValueRollback quiet(ChangeTrackingOn, false);
+        WPRichText1->setCurrentAttributes(typing);
+        SavedTextAttributes = WPRichText1->CurrentAttributes();
+    }
     UpdateControlStates();
 }

@@ -17,16 +17,19 @@
 #include "richtext/TWPToolBar.h"
 #include "sheet/QMKpanel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -159,6 +162,25 @@ void TMainForm::createControls() {
     connect(Start, &StartPanel::recentClicked, this, [this](int index) { RecentFiles->clickItem(index); });
     column->addWidget(ScrollBox2, 1);
     setCentralWidget(central);
+
+    // Short notices (a refused keystroke, and those of other commands) appear here.
+    StatusText = new QLabel(this);
+    StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusText->setAccessibleDescription(QStringLiteral("Status"));
+    statusBar()->addWidget(StatusText, 1);
+    statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+    setStatusNotice([this](const QString &text) { showStatus(text); });
+}
+
+void TMainForm::showStatus(const QString &text) {
+    StatusText->setText(text);
+    // The label's name is its text; the alert makes a screen reader speak it even though the
+    // focus stays in the label being edited.
+    StatusText->setAccessibleName(text);
+    QAccessibleEvent changed(StatusText, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent alert(StatusText, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void TMainForm::createMenus() {
@@ -167,16 +189,15 @@ void TMainForm::createMenus() {
     New1 = FileMenu->addAction(QStringLiteral("&New "), this, &TMainForm::New1Click);
     Open1 = FileMenu->addAction(QStringLiteral("&Open"), this, &TMainForm::Open1Click);
     mnuChangeLayout =
-        FileMenu->addAction(QStringLiteral("Change Layout"), this, &TMainForm::mnuChangeLayoutClick);
-    mnuLayoutInfo = FileMenu->addAction(QStringLiteral("Layout Info"), this, &TMainForm::mnuLayoutInfoClick);
+        FileMenu->addAction(QStringLiteral("C&hange Layout"), this, &TMainForm::mnuChangeLayoutClick);
+    mnuLayoutInfo = FileMenu->addAction(QStringLiteral("Layout &Info"), this, &TMainForm::mnuLayoutInfoClick);
     FileMenu->addSeparator();
     mnuSave = FileMenu->addAction(QStringLiteral("&Save "), this, &TMainForm::mnuSaveClick);
-    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSaveAs = FileMenu->addAction(QStringLiteral("Save &As..."), this, &TMainForm::mnuSaveAsClick);
     FileMenu->addSeparator();
     mnuCancelChanges =
         FileMenu->addAction(QStringLiteral("&Cancel Changes"), this, &TMainForm::mnuCancelChangesClick);
-    mnuClearAllCellContents = FileMenu->addAction(QStringLiteral("Clear &All Cell Contents"), this,
+    mnuClearAllCellContents = FileMenu->addAction(QStringLiteral("Cl&ear All Cell Contents"), this,
                                                   &TMainForm::mnuClearAllCellContentsClick);
     DefaultEditorFont1 = FileMenu->addAction(QStringLiteral("&Default Editor Font"), this,
                                              &TMainForm::DefaultEditorFont1Click);
@@ -185,20 +206,37 @@ void TMainForm::createMenus() {
     FileMenu->addSeparator();
     mnuPrintPage = FileMenu->addAction(QStringLiteral("P&rint Page"), this, &TMainForm::mnuPrintPageClick);
     mnuExportPdf =
-        FileMenu->addAction(QStringLiteral("Export as PDF..."), this, &TMainForm::mnuExportPdfClick);
+        FileMenu->addAction(QStringLiteral("Expor&t as PDF..."), this, &TMainForm::mnuExportPdfClick);
     mnuPrintSetup = FileMenu->addAction(QStringLiteral("Print Set&up"), this, &TMainForm::mnuPrintSetupClick);
-    mnuPrinterFindtuning = FileMenu->addAction(QStringLiteral("Printer Fine Tuning"), this,
+    mnuPrinterFindtuning = FileMenu->addAction(QStringLiteral("Printer &Fine Tuning"), this,
                                                &TMainForm::mnuPrinterFindtuningClick);
-    mnuPrintAlignmentSheet = FileMenu->addAction(QStringLiteral("Print Alignment Sheet..."), this,
+    mnuPrintAlignmentSheet = FileMenu->addAction(QStringLiteral("Print Ali&gnment Sheet..."), this,
                                                  &TMainForm::mnuPrintAlignmentSheetClick);
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QStringLiteral("E&xit"), this, &TMainForm::Exit1Click);
 
+    // The standard keys. Ctrl+S does what the Save button does, so a page never saved is saved
+    // under a name chosen then; the menu item itself needs a name.
+    New1->setShortcut(QKeySequence::New);
+    Open1->setShortcut(QKeySequence::Open);
+    mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuPrintPage->setShortcut(QKeySequence::Print);
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    auto *saveKey = new QAction(this);
+    saveKey->setShortcut(QKeySequence::Save);
+    connect(saveKey, &QAction::triggered, this, [this] {
+        if (!QuillmarkPanel->isHidden())
+            SavebuttonClick();
+    });
+    addAction(saveKey);
+
+    createEditMenu();
+
     HelpMenu = menu->addMenu(QStringLiteral("&Help"));
     Contents1 = HelpMenu->addAction(QStringLiteral("&Contents"), this, &TMainForm::Contents1Click);
-    SearchforHelpOn1 =
-        HelpMenu->addAction(QStringLiteral("Search for Help On..."), this, &TMainForm::SearchforHelpOn1Click);
-    HelponHelp1 = HelpMenu->addAction(QStringLiteral("Help on Help"), this, &TMainForm::HelponHelp1Click);
+    SearchforHelpOn1 = HelpMenu->addAction(QStringLiteral("Search for &Help On..."), this,
+                                           &TMainForm::SearchforHelpOn1Click);
+    HelponHelp1 = HelpMenu->addAction(QStringLiteral("Help &on Help"), this, &TMainForm::HelponHelp1Click);
     mnushowHint = HelpMenu->addAction(QStringLiteral("&Show Hints"));
     mnushowHint->setCheckable(true);
     mnushowHint->setChecked(true);
@@ -224,8 +262,8 @@ void TMainForm::createMenus() {
     for (const auto &[action, name] : menuIcons)
         action->setIcon(QIcon::fromTheme(QString::fromLatin1(name)));
 
-    OnlineMenu = menu->addMenu(QStringLiteral("Online"));
-    VisitOurInternetWebsite1 = OnlineMenu->addAction(QStringLiteral("Visit Our Internet Website"), this,
+    OnlineMenu = menu->addMenu(QStringLiteral("O&nline"));
+    VisitOurInternetWebsite1 = OnlineMenu->addAction(QStringLiteral("&Visit Our Internet Website"), this,
                                                      &TMainForm::VisitOurInternetWebsite1Click);
     OnlineMenu->menuAction()->setVisible(false);
 }
@@ -272,6 +310,17 @@ void TMainForm::UpdateControlStates() {
     ZoomMinusButton->setEnabled(page);
     mnuPrintPage->setEnabled(page && PrinterAvailable);
     Printbutton->setEnabled(page && PrinterAvailable);
+    // Without a printer the print commands say why, and where the labels can still go.
+    const QString noPrinter = PrinterAvailable ? QString()
+                                               : QStringLiteral(
+                                                     "No printer is installed or chosen as the default. "
+                                                     "Install a printer, or use Export as PDF.");
+    for (QAction *action : {mnuPrintPage, mnuPrintSetup}) {
+        action->setToolTip(PrinterAvailable ? action->text().remove(QLatin1Char('&')) : noPrinter);
+        action->setStatusTip(noPrinter);
+    }
+    FileMenu->setToolTipsVisible(!PrinterAvailable);
+    Printbutton->setToolTip(PrinterAvailable ? QStringLiteral("Print the page") : noPrinter);
     mnuPrintAlignmentSheet->setEnabled(page && PrinterAvailable);
     mnuCancelChanges->setEnabled(page && named);
     Savebutton->setVisible(PageModified);
@@ -290,7 +339,8 @@ void TMainForm::syncEditorTools() {
     WPToolBar1->setEnabled(on);
     for (QToolButton *button : {ReplicateOnebutton, ReplicateAllbutton, GetSymbolbutton})
         button->setEnabled(on);
-    for (QAction *action : {Clear1, CopyContentstoNextLabel1, CopyContentstoAllLabels1})
+    for (QAction *action : {Clear1, CopyContentstoNextLabel1, CopyContentstoAllLabels1, mnuCut, mnuCopy,
+                            mnuPaste, mnuSelectAll, mnuCopyToNext, mnuCopyToAll, mnuInsertSymbol})
         action->setEnabled(on);
 }
 
@@ -348,13 +398,34 @@ void TMainForm::ZoomMinusButtonClick() {
     UpdateCaption();
 }
 
+bool TMainForm::showHelpForWindowInFront() {
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = QApplication::activeWindow();
+    if (!front || front == this) {
+        Contents1Click();
+        return true;
+    }
+    // A dialog's help is what its Help button shows.
+    for (QPushButton *button : front->findChildren<QPushButton *>()) {
+        if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Help") && button->isVisible() &&
+            button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TMainForm::KeyboardMessageHandler(QObject *watched, QEvent *event) {
     Q_UNUSED(watched);
     if (event->type() != QEvent::KeyPress)
         return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat())
+        return showHelpForWindowInFront();
     if (QApplication::activeWindow() != this)
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
         case Qt::Key_PageDown:
             ZoomPlusButtonClick();

@@ -17,7 +17,9 @@
 #include <utility>
 
 class QAction;
+class QLabel;
 class QMenu;
+class QUndoStack;
 class QScrollArea;
 class QToolButton;
 class QPushButton;
@@ -31,6 +33,7 @@ class TGetSymbol;
 class StartPanel;
 struct FileDialogRequest;
 struct TLabelLayoutRecord;
+struct PageSnapshot;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -94,6 +97,17 @@ public:
     QAction *Contents1 = nullptr, *SearchforHelpOn1 = nullptr, *HelponHelp1 = nullptr;
     QAction *mnushowHint = nullptr, *About1 = nullptr, *VisitOurInternetWebsite1 = nullptr;
     QAction *Clear1 = nullptr, *CopyContentstoNextLabel1 = nullptr, *CopyContentstoAllLabels1 = nullptr;
+    // The Edit menu (EditMenu.cpp).
+    QMenu *EditMenu = nullptr;
+    QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuCut = nullptr, *mnuCopy = nullptr,
+            *mnuPaste = nullptr;
+    QAction *mnuSelectAll = nullptr, *mnuCopyToNext = nullptr, *mnuCopyToAll = nullptr;
+    QAction *mnuInsertSymbol = nullptr;
+    // The page's undo history: page commands and the edits inside labels. Emptied when another
+    // page is opened or made.
+    QUndoStack *PageUndo = nullptr;
+    // The status bar's message area; showStatus puts short notices there.
+    QLabel *StatusText = nullptr;
     std::unique_ptr<TMRUFileList> RecentFiles;
     std::unique_ptr<TFontDialog> DefaultFontdialog;
     TGetSymbol *SymbolPicker = nullptr;  // created at its first use, kept until the window goes
@@ -137,6 +151,19 @@ public:
     QStringList AddressListColumns;
     void Exit1Click();
 
+    // ---- undo (EditMenu.cpp) ----
+    // Pushes a page command already done: `before` is the page as it was, the page as it is now
+    // is the state redo brings back.
+    void pushPageStep(const QString &text, const PageSnapshot &before, bool modifiedBefore);
+    // Undo and redo put the page back through these; the file name stays as it is.
+    void restorePageState(const PageSnapshot &state, bool modified);
+    void restoreLabelText(int label, const RichText &text, bool modified);
+    void clearUndoHistory();
+
+    // ---- status bar ----
+    // A short notice in the status bar, also announced to screen readers. Stays until the next.
+    void showStatus(const QString &text);
+
     // ---- label editing ----
     void QuillmarkPanelClickedInCellEvent(QRect rFree, int iNumber, TWPRtfStorage *rtfstorage);
     void CloseLabelEditor();
@@ -162,7 +189,8 @@ public:
     void New1Click();
     void Open1Click();
     // Takes the path by value: callers pass CurrentFileName, which the open clears first.
-    void OpenQuillmarkFile(QString path);
+    // False when the file could not be read; the page that was open then stays as it was.
+    bool OpenQuillmarkFile(QString path);
     bool SaveQuillmarkFile(const QString &path);
     void mnuSaveClick();
     void mnuSaveAsClick();
@@ -189,6 +217,8 @@ public:
 
     // Application-wide key handling; installed on the application at creation.
     bool KeyboardMessageHandler(QObject *watched, QEvent *event);
+    // F1: the help of the dialog in front (its Help button), or the contents for this window.
+    bool showHelpForWindowInFront();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -199,6 +229,7 @@ private:
     void createControls();
     void createMenus();
     void createEditor();
+    void createEditMenu();
     void placeEditor(const QRect &rFree);
     void reopenEditorOnSelectedLabel();
     // The same after a zoom step, with the caret put back at (label, position) when given.
@@ -220,6 +251,8 @@ private:
     // A job the print system took: "Sent to PRINTER as job N." in the status area for a while.
     void reportJobSent(const QString &printerName, int job);
     static constexpr int kJobSentMessageMs = 15000;
+    // The copy count of Print Setup and the print selection dialog, one value for the session.
+    int PrintCopies = 1;
     // The title print jobs of the page carry: the document's file name.
     QString printJobTitle() const;
     // The print selection dialog: on Print, the selection goes into the page and the copy count
@@ -242,6 +275,12 @@ private:
     // Nothing when the user picked no layout or chose to stay on the page.
     std::optional<QByteArray> chooseLayoutForPage();
     bool m_closing = false;
+    // Undo or redo is putting a state back: the change handler records no new step.
+    bool m_restoringUndo = false;
+    // What the next accepted edit in the editor is called in the Edit menu, and whether it is
+    // typing (which joins the typing before it); both reset after each edit.
+    QString m_nextEditName;
+    bool m_nextEditTyping = false;
     bool m_activationRunning = false;
     std::optional<qint64> m_startupReportAtMs;  // when the start-up error was last reported
     // Start-up is over once the window has been painted and its first activation has run;

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "print/AlignmentPrinting.h"
 #include "print/CurrentPrinter.h"
+#include "print/Prelpr.h"
 #include "print/PrintSelection.h"
 #include "print/PrinterAvailability.h"
 #include "print/PrinterJob.h"
@@ -15,7 +16,6 @@
 #include "sheet/QMKpanel.h"
 
 #include <QFileInfo>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QStatusBar>
 
@@ -27,10 +27,12 @@ std::optional<int> TMainForm::choosePrintSelection() {
     request.page = &QuillmarkPanel->page();
     request.printer = &CurrentPrinter();
     request.offsets = printOffsetsFor(CurrentPrinter().printerName());
+    request.copies = PrintCopies;
     request.parent = this;
     const PrintSelectionAnswer answer = runner(request);
     if (answer.ModalResult != kPrintSelectionResultPrint)
         return std::nullopt;
+    PrintCopies = std::max(1, answer.Copies);
     // The selection is taken on Print whatever the copy count; any other result keeps the old.
     QuillmarkPanel->page().PrintSelection = answer.LabelChecked;
     return answer.Copies;
@@ -79,8 +81,13 @@ void TMainForm::reportJobSent(const QString &printerName, int job) {
 }
 
 void TMainForm::mnuPrintSetupClick() {
-    QPageSetupDialog dialog(&CurrentPrinter(), this);
-    dialog.exec();
+    // The print dialog Labels Print's Setup opens: the printer, its paper, tray and media type,
+    // and the copy count the next print starts with.
+    TPrintDialog setup;
+    setup.Printer = &CurrentPrinter();
+    setup.Copies = PrintCopies;
+    if (setup.Execute(this))
+        PrintCopies = setup.Copies;
     PrinterAvailable = CheckPrinterAvailable();
     UpdateControlStates();
 }

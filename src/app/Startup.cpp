@@ -252,6 +252,7 @@ TMainForm::~TMainForm() {
     if (!m_startupOver)
         StartupWork::finish();  // nothing waits for a window that is gone
     qApp->removeEventFilter(this);
+    setStatusNotice({});
     FormDestroy();
     RecentFiles.reset();
     setMainWindow(nullptr);

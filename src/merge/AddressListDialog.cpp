@@ -134,12 +134,20 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     StartLabel->setRange(1, std::max(1, page.LabelsPerPage()));
     StartLabel->setValue(std::clamp(startLabel, 1, std::max(1, page.LabelsPerPage())));
     startCaption->setBuddy(StartLabel);
+    auto *templateCaption = new QLabel(QStringLiteral("&Template label:"), this);
+    TemplateLabel = new QSpinBox(this);
+    TemplateLabel->setRange(0, std::max(1, page.LabelsPerPage()));
+    TemplateLabel->setSpecialValueText(QStringLiteral("First with fields"));
+    templateCaption->setBuddy(TemplateLabel);
     auto *copiesCaption = new QLabel(QStringLiteral("C&opies of all sheets:"), this);
     Copies = new QSpinBox(this);
     Copies->setRange(1, 999);
     copiesCaption->setBuddy(Copies);
     numbers->addWidget(startCaption);
     numbers->addWidget(StartLabel);
+    numbers->addSpacing(20);
+    numbers->addWidget(templateCaption);
+    numbers->addWidget(TemplateLabel);
     numbers->addSpacing(20);
     numbers->addWidget(copiesCaption);
     numbers->addWidget(Copies);
@@ -169,6 +177,7 @@ AddressListDialog::AddressListDialog(const AddressList &list, const QString &fil
     connect(ColumnList, &QListWidget::itemChanged, this, [this] { refresh(); });
     connect(AddressTemplate, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     connect(StartLabel, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    connect(TemplateLabel, &QSpinBox::valueChanged, this, [this] { refresh(); });
     connect(Table, &QTableWidget::currentCellChanged, this, [this] { refresh(); });
     resize(760, 620);
     refresh();
@@ -188,15 +197,14 @@ int AddressListDialog::rowsOnPage() const {
     return int(std::min<qsizetype>(m_page.LabelsPerPage() - startLabel() + 1, m_list.rows.size()));
 }
 
-bool AddressListDialog::labelHasFields() const {
-    const TWPRtfStorage *storage = m_page.LabelStorage(startLabel());
-    return storage && !templateFields(storage->RtfText()).isEmpty();
+int AddressListDialog::templateLabel() const {
+    return templateLabelOf(m_page, TemplateLabel->value());
 }
 
 // The proposed address template, as shown or as the person edited it, while the label holds
 // no fields of its own; emptied, the ticked columns are used instead.
 bool AddressListDialog::usesAddressTemplate() const {
-    return m_proposal.isValid() && !labelHasFields() && !AddressTemplate->toPlainText().trimmed().isEmpty();
+    return m_proposal.isValid() && templateLabel() == 0 && !AddressTemplate->toPlainText().trimmed().isEmpty();
 }
 
 QList<int> AddressListDialog::tickedColumns() const {
@@ -208,9 +216,9 @@ QList<int> AddressListDialog::tickedColumns() const {
 }
 
 std::optional<MergeTemplate> AddressListDialog::mergeTemplate() const {
-    if (labelHasFields()) {
+    if (const int n = templateLabel(); n > 0) {
         try {
-            return MergeTemplate(m_page.LabelStorage(startLabel())->RtfText(), m_list.columns);
+            return MergeTemplate(m_page.LabelStorage(n)->RtfText(), m_list.columns);
         } catch (const MergeError &) {
             return std::nullopt;
         }
@@ -230,9 +238,9 @@ std::optional<MergeTemplate> AddressListDialog::mergeTemplate() const {
 }
 
 QString AddressListDialog::templateProblem() const {
-    if (labelHasFields()) {
+    if (const int n = templateLabel(); n > 0) {
         try {
-            MergeTemplate(m_page.LabelStorage(startLabel())->RtfText(), m_list.columns);
+            MergeTemplate(m_page.LabelStorage(n)->RtfText(), m_list.columns);
         } catch (const MergeError &error) {
             return error.message();
         }
@@ -271,16 +279,17 @@ void AddressListDialog::finish(Action action) {
 
 void AddressListDialog::refresh() {
     const int start = startLabel();
-    const bool fields = labelHasFields();
+    const int model = templateLabel();
+    const bool fields = model > 0;
     const bool proposed = usesAddressTemplate();
     m_columnBox->setVisible(!fields && !proposed);
     AddressTemplate->setVisible(!fields && m_proposal.isValid());
     if (fields)
         TemplateText->setText(
             QStringLiteral("Each label is made from label %1's text, its fields %2 filled from the row.")
-                .arg(start)
+                .arg(model)
                 .arg(QStringLiteral("{") +
-                     templateFields(m_page.LabelStorage(start)->RtfText()).join(QStringLiteral("}, {")) +
+                     templateFields(m_page.LabelStorage(model)->RtfText()).join(QStringLiteral("}, {")) +
                      QStringLiteral("}")));
     else if (m_proposal.isValid())
         TemplateText->setText(QStringLiteral("The list is a %1 export: each label gets this address. Change "
@@ -288,9 +297,8 @@ void AddressListDialog::refresh() {
                                   .arg(m_proposal.source));
     else
         TemplateText->setText(
-            QStringLiteral("Label %1 holds no fields such as {Name}: each label gets the ticked "
-                           "columns of its row, each on a line of its own.")
-                .arg(start));
+            QStringLiteral("No label holds fields such as {Name}: each label gets the ticked "
+                           "columns of its row, each on a line of its own."));
 
     const std::optional<MergeTemplate> merge = mergeTemplate();
     const QString problem = templateProblem();

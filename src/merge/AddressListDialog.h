@@ -3,7 +3,8 @@
 // the label text each row becomes, the starting label, and what to do: fill the page, or, when
 // the list needs more than the rest of the page, print or export every sheet.
 //
-// The label text comes from the starting label when it holds fields ({Name}); otherwise from
+// The label text comes from the template label (the first label holding fields such as {Name},
+// or the one named in "Template label"), whatever the starting label; otherwise from
 // the columns ticked in the dialog's column list, in its order, each on a line of its own in the
 // editor's default font. The dialog only chooses: the command that shows it does the work.
 
@@ -59,6 +60,7 @@ public:
     QToolButton *UpButton = nullptr;
     QToolButton *DownButton = nullptr;
     QSpinBox *StartLabel = nullptr;
+    QSpinBox *TemplateLabel = nullptr;  // 0: the first label that holds a field
     QSpinBox *Copies = nullptr;
     QLabel *Preview = nullptr;
     QLabel *Status = nullptr;
@@ -72,7 +74,7 @@ private:
     void moveColumn(int step);
     void finish(Action action);
     QList<int> tickedColumns() const;
-    bool labelHasFields() const;
+    int templateLabel() const;  // 0 for the columns
     bool usesAddressTemplate() const;
 
     const AddressList &m_list;

@@ -28,13 +28,18 @@ void checkJob(const MergeJob &job) {
 
 }  // namespace
 
-int labelFitHeightThou(const TLabelLayoutRecord &layout) {
-    return editorFitHeightThou(layout.writableHeightThou());
+int labelPrintHeightThou(const TLabelLayoutRecord &layout) {
+    return printFitHeightThou(layout.writableHeightThou());
 }
 
-bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout) {
-    return text.IsEmpty() ||
-           LabelTextLayout(text, layout.writableWidthThou()).fits(labelFitHeightThou(layout));
+int templateLabelOf(const PageModel &page, int requested) {
+    if (requested >= 1 && requested <= page.LabelsPerPage())
+        return requested;
+    for (int n = 1; n <= page.LabelsPerPage(); ++n)
+        if (const TWPRtfStorage *storage = page.LabelStorage(n);
+            storage && !templateFields(storage->RtfText()).isEmpty())
+            return n;
+    return 0;
 }
 
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel) {
@@ -53,7 +58,7 @@ QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
     // One layout takes every row's text in turn: a list of thousands is measured without a new
     // document for each row.
     std::unique_ptr<LabelTextLayout> measure;
-    const int fitHeight = labelFitHeightThou(layout);
+    const int fitHeight = labelPrintHeightThou(layout);
     for (int r = std::max(first, 1); r <= last; ++r) {
         const RichText text = merge.fill(list.rows[r - 1]);
         if (text.IsEmpty())
@@ -122,7 +127,7 @@ MergeOutcome printMergedSheets(QPagedPaintDevice &device, const MergeJob &job, Q
     const int rows = int(job.list->rows.size());
     outcome.sheets = mergedSheetCount(rows, perPage, job.startLabel);
     outcome.labels = rows;
-    const int fitHeight = labelFitHeightThou(job.layout);
+    const int fitHeight = labelPrintHeightThou(job.layout);
 
     PagedJob paged(device);
     const int dpiX = paged.dpiX();

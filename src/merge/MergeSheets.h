@@ -19,17 +19,22 @@ class PageModel;
 class QIODevice;
 class QPagedPaintDevice;
 
-// The height a label's text may take, thousandths of an inch: the label editor's own height
-// (editorFitHeightThou), so a filled label is one the editor would have let the person type.
-int labelFitHeightThou(const TLabelLayoutRecord &layout);
-// True when the text fits its label at that height (textFitsHeight); an empty text always does.
-bool labelTextFits(const RichText &text, const TLabelLayoutRecord &layout);
+// The height printing gives a label's text, thousandths of an inch (printFitHeightThou): the
+// print rectangle reaches a tenth of an inch below the writable area. A merged row is said not
+// to fit only when printing would cut its lines.
+int labelPrintHeightThou(const TLabelLayoutRecord &layout);
+
+// The label whose text is the template: `requested` when it is a label of the page (a "Template
+// label" of 1..LabelsPerPage), else the first label that holds a field; 0 when none does, and
+// the list's columns then make the text. The starting label plays no part: the program and
+// qmktool merge make the same sheets from the same page.
+int templateLabelOf(const PageModel &page, int requested);
 
 // Sheets needed for `rows` rows when the first sheet begins at startLabel (1..labelsPerPage).
 int mergedSheetCount(int rows, int labelsPerPage, int startLabel);
 
 // The rows (numbered from 1, as the list shows them) among the `count` rows from row `first`
-// whose label text does not fit its label.
+// whose label text printing would cut (see labelPrintHeightThou).
 QList<int> rowsNotFitting(const MergeTemplate &merge, const AddressList &list,
                           const TLabelLayoutRecord &layout, int first, int count);
 // The rows among all of the list whose codes cannot be drawn from their values, each as

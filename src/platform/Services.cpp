@@ -182,3 +182,19 @@ void setMainWindow(QWidget *window) {
 QWidget *mainWindow() {
     return g_mainWindow;
 }
+
+namespace {
+std::function<void(const QString &)> &statusNotice() {
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+}  // namespace
+
+void ShowStatus(const QString &text) {
+    if (statusNotice())
+        statusNotice()(text);
+}
+
+void setStatusNotice(std::function<void(const QString &)> sink) {
+    statusNotice() = std::move(sink);
+}

@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 
 #include <QString>
+#include <functional>
 
 class QUrl;
 class QWidget;
@@ -55,6 +56,12 @@ int ShowMessageBox(const QString &text, const QString &caption, int flags);
 bool ConfirmYesNo(const QString &question, const QString &caption);
 // OK box, information icon, caption "Information".
 void ShowInformation(const QString &text);
+
+// A short notice in the main window's status bar, announced to screen readers too (a refused
+// keystroke, a finished background task). Nothing happens until the main window sets the sink;
+// the sink is cleared with an empty function.
+void ShowStatus(const QString &text);
+void setStatusNotice(std::function<void(const QString &)> sink);
 
 // A single switch, not a counter: the first Off ends the busy state however many Ons came before.
 void BusyCursorOn();

@@ -35,6 +35,11 @@ TAlignmentReadings::TAlignmentReadings(QWidget *parent) : QDialog(parent) {
     FirstDown = readingBox(this, QStringLiteral("FirstDown"));
     LastAcross = readingBox(this, QStringLiteral("LastAcross"));
     LastDown = readingBox(this, QStringLiteral("LastDown"));
+    // Only one box of each row has the row's caption for a buddy: each says what it reads.
+    FirstAcross->setAccessibleName(QStringLiteral("First label, left edge (across)"));
+    FirstDown->setAccessibleName(QStringLiteral("First label, top edge (down)"));
+    LastAcross->setAccessibleName(QStringLiteral("Last label, left edge (across)"));
+    LastDown->setAccessibleName(QStringLiteral("Last label, top edge (down)"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Left edge (across)"), this), 0, 1);

@@ -438,6 +438,7 @@ PrintSelectionAnswer runLabelPrintPrep(const PrintSelectionRequest &request) {
     TLabelPrintPrep dialog(request.parent);
     dialog.takeInputsFromPage(*request.page);
     dialog.PrintDialog1.Printer = request.printer;
+    dialog.PrintDialog1.Copies = std::max(1, request.copies);
     // Without a printer the job is a PDF export: the preview shows the layout's paper.
     dialog.PreviewAsPdf = request.printer == nullptr;
     dialog.PreviewOffsets = request.offsets;

@@ -21,6 +21,7 @@ struct PrintSelectionRequest {
     // paper and physical offsets.
     QPrinter *printer = nullptr;
     PrintOffsets offsets;  // the current printer's adjustments, for a preview only
+    int copies = 1;        // the copy count the dialog starts with (Print Setup's, or the last)
     QWidget *parent = nullptr;
 };
 

@@ -57,6 +57,11 @@ QString OldListNumbering::next(const OldListNumber &pn, const QString &before, c
         return (before.isEmpty() && after.isEmpty() ? QString(QChar(0x2022)) : before + after) +
                QLatin1Char(' ');
     const int level = std::clamp(pn.level, 0, kLevels - 1);
+    const OldListNumber &last = m_last[level];
+    if (last.style != pn.style || last.start != pn.start || last.before != pn.before ||
+        last.after != pn.after)
+        m_counting[level] = false;
+    m_last[level] = pn;
     if (m_counting[level] && m_counters[level] < 1'000'000)
         ++m_counters[level];
     else if (!m_counting[level])

@@ -41,7 +41,8 @@ private:
     static constexpr int kLevels = 10;
     int m_counters[kLevels] = {};
     bool m_counting[kLevels] = {};
-    QString m_shown[kLevels];  // each level's last number with its texts, for \pnprev
+    QString m_shown[kLevels];       // each level's last number with its texts, for \pnprev
+    OldListNumber m_last[kLevels];  // each level's last definition: another one starts anew
 };
 
 }  // namespace rtf

@@ -1077,8 +1077,9 @@ void Reader::addOldListNumber() {
     m_keptCharacters += shown.size();
     // In the format of the text it precedes, the number joins that text's run, as a normalized
     // text has it.
-    if (!wantsFont && !m_runs.isEmpty() && !m_runs.first().object && m_runs.first().format == f &&
-        !m_listRuns.contains(0)) {
+    const bool joins = !wantsFont && !m_runs.isEmpty() && !m_runs.first().object &&
+                       m_runs.first().format == f && !m_listRuns.contains(0);
+    if (joins) {
         m_runs.first().text.prepend(shown);
         return;
     }

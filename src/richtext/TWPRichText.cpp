@@ -1,6 +1,7 @@
 #include "richtext/TWPRichText.h"
 
 #include "richtext/LabelFit.h"
+#include "richtext/LabelEditorAccessible.h"
 
 #include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
@@ -134,6 +135,7 @@ protected:
                 m_owner->setVerticalPosition(
                     m_owner->currentCharFormat().vertical == wanted ? VerticalPosition::Baseline : wanted);
             }
+        } else if ((undo || redo) && m_owner->handOverUndo(redo)) {
         } else if (undo || redo) {
             if (!m_owner->ReadOnly()) {
                 // The caret goes where the step changed the text.
@@ -277,6 +279,7 @@ struct TWPRichText::Private {
     qreal pixelsPerInch = 0;  // 0: the screen's
     bool loading = false;
     bool readOnly = false;
+    std::function<void(bool)> undoHandler;
     // The editor's font table; names are cut to the table's limit when they enter it.
     QStringList fontTable{QStringLiteral("Arial")};
     // Colours met beyond the basic 16, numbered from 16 on, so a saved attribute record
@@ -335,7 +338,10 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(d->view);
     // The view is what a screen reader meets; it answers with the editor's name.
+    // Before any name is set: setting one makes the view's interface, which is then kept.
+    exposeLabelEditorText(d->view, this);
     d->view->setAccessibleName(QStringLiteral("Label text"));
+    setAccessibleName(QStringLiteral("Label text"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -346,7 +352,10 @@ TWPRichText::TWPRichText(QWidget *parent) : QWidget(parent), d(std::make_unique<
             return;
         emit OnChange();
         refreshCurrentFormat();
+        notifyLabelTextChanged(d->view, *this);
     });
+    connect(this, &TWPRichText::currentFormatChanged, this,
+            [this] { notifyLabelCaretMoved(d->view, *this); });
     updateView();
     setCaretPosition(0);
 }
@@ -479,6 +488,21 @@ bool TWPRichText::TextFits() const {
 
 int TWPRichText::CaretPosition() const {
     return d->cursor().position();
+}
+
+void TWPRichText::setUndoHandler(std::function<void(bool redo)> handler) {
+    d->undoHandler = std::move(handler);
+}
+
+bool TWPRichText::handOverUndo(bool redo) {
+    if (!d->undoHandler)
+        return false;
+    d->undoHandler(redo);
+    return true;
+}
+
+int TWPRichText::selectionAnchor() const {
+    return d->cursor().anchor();
 }
 
 void TWPRichText::setCaretPosition(int position) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QTextCharFormat;
@@ -62,11 +63,16 @@ public:
     qreal FormattedTextHeightThou() const;
     bool TextFits() const;
 
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y go to this handler (true for redo) instead of the
+    // editor's own history, for an owner that keeps one history over several texts.
+    void setUndoHandler(std::function<void(bool redo)> handler);
+
     int CaretPosition() const;  // 0 = start of text
     void setCaretPosition(int position);
     // Selects from anchor to position (the caret); both are clamped to the text.
     void setSelection(int anchor, int position);
     bool hasSelection() const;
+    int selectionAnchor() const;   // the end of the selection away from the caret
     QString selectedText() const;  // paragraph breaks as '\n'
 
     // The current attributes: those of the selection's start or of the insertion point.
@@ -132,6 +138,7 @@ private:
     friend class LabelTextItem;
     friend class LabelView;
     void updateView();
+    bool handOverUndo(bool redo);  // false when no handler is set
     void refreshCurrentFormat();
     void applyCharFormat(const QTextCharFormat &modifier);
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QShortcut>
 
 #include <functional>
 
@@ -200,6 +201,26 @@ void afterFirstPaint(QWidget *widget, std::function<void()> work) {
     new Watcher(widget, std::move(work));
 }
 
+// Ctrl+B, I and U for the styles, L, E and R for the alignments, as in every word processor.
+QKeySequence commandKey(TWPToolBar::Command command) {
+    switch (command) {
+        case TWPToolBar::Bold:
+            return QKeySequence(Qt::CTRL | Qt::Key_B);
+        case TWPToolBar::Italic:
+            return QKeySequence(Qt::CTRL | Qt::Key_I);
+        case TWPToolBar::Underline:
+            return QKeySequence(Qt::CTRL | Qt::Key_U);
+        case TWPToolBar::AlignLeft:
+            return QKeySequence(Qt::CTRL | Qt::Key_L);
+        case TWPToolBar::AlignCenter:
+            return QKeySequence(Qt::CTRL | Qt::Key_E);
+        case TWPToolBar::AlignRight:
+            return QKeySequence(Qt::CTRL | Qt::Key_R);
+        default:
+            return {};
+    }
+}
+
 // The face list is filled when first needed rather than on the way to the first window:
 // listing every installed family and measuring each name takes longer than the rest of the
 // toolbar. Needed means the list is opened, or the toolbar is on screen (it is filled once
@@ -338,8 +359,33 @@ TWPToolBar::TWPToolBar(TWPRichText *editor, QWidget *parent) : QToolBar(parent) 
             addSeparator();
         const Command command = button.command;
         connect(action, &QAction::triggered, this, [this, command](bool checked) { run(command, checked); });
+        if (const QKeySequence key = commandKey(command); !key.isEmpty()) {
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WindowShortcut);
+            // A key toggles from the caret's state, not from what the button showed last.
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, [this, command, action](bool checked) {
+                if (!isEnabled())
+                    return;
+                run(command, action->isCheckable() ? checked : false);
+            });
+        }
         // The hint, not the button's letter or picture, is what a screen reader says.
         widgetForAction(action)->setAccessibleName(QString::fromLatin1(button.hint).trimmed());
+    }
+    // The lists open from the keyboard as a word processor's do; the open list takes the arrow
+    // keys, Enter chooses and Esc closes it, and either way typing goes on in the label.
+    const std::pair<QKeySequence, QComboBox *> listKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), m_fontName},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), m_fontSize}};
+    for (const auto &[key, box] : listKeys) {
+        auto *open = new QShortcut(key, this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(open, &QShortcut::activated, this, [this, list = box] {
+            if (isEnabled())
+                list->showPopup();
+        });
+        box->setToolTip(box->accessibleName() + QStringLiteral(" (") +
+                        key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     }
     QFont bold = font(), italic = font(), underline = font();
     bold.setBold(true);

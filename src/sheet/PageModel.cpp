@@ -81,6 +81,35 @@ void PageModel::ClearLabelsFrom(int n) {
             m_slots[std::size_t(k)]->clear();
 }
 
+PageSnapshot PageModel::snapshot() const {
+    PageSnapshot state;
+    state.layout = m_current;
+    state.labelsPerPage = m_labelsPerPage;
+    state.labelTexts.reserve(kMaxLabels);
+    for (int n = 1; n <= kMaxLabels; ++n) {
+        const TWPRtfStorage *storage = m_slots[std::size_t(n)].get();
+        state.labelTexts.append(storage ? std::optional<RichText>(storage->RtfText()) : std::nullopt);
+    }
+    return state;
+}
+
+void PageModel::restore(const PageSnapshot &state) {
+    m_current = state.layout;
+    m_labelsPerPage = std::clamp(state.labelsPerPage, 0, int(kMaxLabels));
+    for (int n = 1; n <= kMaxLabels; ++n) {
+        std::unique_ptr<TWPRtfStorage> &storage = m_slots[std::size_t(n)];
+        const std::optional<RichText> &text = state.labelTexts.value(n - 1);
+        if (!text) {
+            storage.reset();
+            continue;
+        }
+        if (!storage)
+            storage = std::make_unique<TWPRtfStorage>();
+        if (storage->RtfText() != *text)
+            storage->setRtfText(*text);
+    }
+}
+
 void PageModel::ClearAllLabels() {
     for (int n = 1; n <= m_labelsPerPage; ++n)
         if (m_slots[std::size_t(n)])

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -20,6 +21,14 @@ class QIODevice;
 // One print flag per label number; the print selection dialog's tables hold 501.
 constexpr int kMaxPrintFlags = 501;
 using LabelCheckedFlags = std::array<bool, kMaxPrintFlags>;
+
+// Everything a page command can change: the layout and each slot's text (nothing for a slot
+// without a storage object). Undo takes one before and after such a command.
+struct PageSnapshot {
+    TLabelLayoutRecord layout;
+    int labelsPerPage = 0;
+    QList<std::optional<RichText>> labelTexts;  // slot n at n - 1
+};
 
 class PageModel {
 public:
@@ -63,6 +72,11 @@ public:
     void ApplyLayout(const QByteArray &name, bool keep);
     void ClearLabelsFrom(int n);  // empties slots n..200 that hold a storage object
     void ClearAllLabels();        // empties labels 1..LabelsPerPage
+
+    PageSnapshot snapshot() const;
+    // The page exactly as snapshotted. Storage objects that stay keep their identity, and a
+    // slot whose text is unchanged keeps its revision, so painted labels stay cached.
+    void restore(const PageSnapshot &state);
 
     // Document file. Both throw FilerError with the stream's message.
     // SaveToFile never leaves a damaged document: it writes a temporary file and renames it over

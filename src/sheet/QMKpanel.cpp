@@ -149,6 +149,13 @@ void TQMKPagePanel::ApplyLayout(const QByteArray &name, bool keep) {
     update();
 }
 
+void TQMKPagePanel::restore(const PageSnapshot &state) {
+    m_page.restore(state);
+    invalidateLayout();
+    resize(pageSize());
+    update();
+}
+
 void TQMKPagePanel::LoadFromFile(const QString &path) {
     m_page.LoadFromFile(path);  // on failure the page, and so the panel, stays as it was
     invalidateLayout();

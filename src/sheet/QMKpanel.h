@@ -86,6 +86,8 @@ public:
     void ClearAllLabels();
 
     void ApplyLayout(const QByteArray &name, bool keep);
+    // The page as snapshotted (undo and redo), laid out and painted again.
+    void restore(const PageSnapshot &state);
     void SaveToFile(const QString &path) const { m_page.SaveToFile(path); }
     // Throws FilerError; the page is then unchanged.
     void LoadFromFile(const QString &path);

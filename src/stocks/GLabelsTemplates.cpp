@@ -61,6 +61,7 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
             pageWidth = known.widthMm / 25.4 * 1000;
             pageHeight = known.heightMm / 25.4 * 1000;
         }
+    const bool paperFromTable = pageWidth.has_value();
     if (!pageWidth) {
         if (!templ.hasAttribute(QLatin1String("width")) || !templ.hasAttribute(QLatin1String("height")))
             return QStringLiteral("paper \"%1\" unknown").arg(paper.left(40));
@@ -70,8 +71,11 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
             return QStringLiteral("page size not understood");
     }
 
-    // The label's outline, and how far in its round edge lies.
+    // The label's outline, and how far in its round edge lies. sizeFrom names the attributes
+    // its sides were read from, sizeFactor how many times the side the attribute is.
     std::optional<double> width, height;
+    QLatin1String widthFrom("width"), heightFrom("height");
+    int sizeFactor = 1;
     double shapeInsetX = 0, shapeInsetY = 0;
     const QXmlStreamAttributes &a = shape.attributes;
     if (shape.element == u"Label-rectangle") {
@@ -86,11 +90,16 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
         if (!radius)
             return QStringLiteral("radius not understood");
         width = height = 2 * *radius;
+        widthFrom = heightFrom = QLatin1String("radius");
+        sizeFactor = 2;
         // A CD label may be clipped to a card: its width and height then give the outline.
         if (shape.element == u"Label-cd" && a.hasAttribute(QLatin1String("width")) &&
             a.hasAttribute(QLatin1String("height"))) {
             width = length(a, QLatin1String("width"));
             height = length(a, QLatin1String("height"));
+            widthFrom = QLatin1String("width");
+            heightFrom = QLatin1String("height");
+            sizeFactor = 1;
         }
         shapeInsetX = shapeInsetY = *radius * kInscribedInset;
     } else if (shape.element == u"Label-ellipse") {
@@ -125,14 +134,25 @@ QString gLabelsStock(const QXmlStreamAttributes &templ, const TemplateShape &sha
     for (double value : {*pageWidth, *pageHeight, *width, *height, *x0, *y0, *dx, *dy})
         if (value > kMaxReadThou)
             return QStringLiteral("a length out of range");
-    grid.pageWidth = roundThou(*pageWidth);
-    grid.pageHeight = roundThou(*pageHeight);
-    grid.labelWidth = roundThou(*width);
-    grid.labelHeight = roundThou(*height);
-    grid.left = roundThou(*x0);
-    grid.top = roundThou(*y0);
-    grid.horizontalPitch = roundThou(*dx);
-    grid.verticalPitch = roundThou(*dy);
+    // Lengths as the file writes them are rounded on their exact decimal value: "0.5075in" is
+    // 507.5 thousandths and rounds to 508, where the nearest double rounds to 507.
+    auto rounded = [](const QXmlStreamAttributes &attributes, QLatin1String name, double read,
+                      int factor = 1) {
+        if (attributes.hasAttribute(name))
+            if (const auto exact = gLabelsRoundedThou(attributes.value(name).toString(), factor))
+                return *exact;
+        return roundThou(read);
+    };
+    // A known paper's size is the table's; the attributes give the size of any other.
+    const QXmlStreamAttributes none;
+    grid.pageWidth = rounded(paperFromTable ? none : templ, QLatin1String("width"), *pageWidth);
+    grid.pageHeight = rounded(paperFromTable ? none : templ, QLatin1String("height"), *pageHeight);
+    grid.labelWidth = rounded(a, widthFrom, *width, sizeFactor);
+    grid.labelHeight = rounded(a, heightFrom, *height, sizeFactor);
+    grid.left = rounded(l, QLatin1String("x0"), *x0);
+    grid.top = rounded(l, QLatin1String("y0"), *y0);
+    grid.horizontalPitch = rounded(l, QLatin1String("dx"), *dx);
+    grid.verticalPitch = rounded(l, QLatin1String("dy"), *dy);
     const double margin = shape.marginThou.value_or(0);
     grid.insetX =
         std::max<std::int64_t>(kMinSideInsetThou, std::llround(std::ceil(std::max(margin, shapeInsetX))));
@@ -237,6 +257,52 @@ std::optional<double> gLabelsLengthThou(const QString &text) {
     if (thou > kMaxReadThou)
         return std::nullopt;
     return thou;
+}
+
+std::optional<std::int64_t> gLabelsRoundedThou(const QString &text, int factor) {
+    // The same units as gLabelsLengthThou, each as an exact fraction of thousandths.
+    struct Unit {
+        const char16_t *suffix;
+        std::int64_t numerator, denominator;
+    };
+    static constexpr Unit kUnits[] = {
+        {u"pt", 1000, 72}, {u"in", 1000, 1}, {u"mm", 10000, 254}, {u"cm", 100000, 254}, {u"pc", 12000, 72}};
+    QStringView number = QStringView(text).trimmed();
+    Unit unit{u"", 1000, 72};  // a bare number is in points
+    for (const Unit &known : kUnits)
+        if (number.endsWith(QStringView(known.suffix))) {
+            number.chop(2);
+            unit = known;
+            break;
+        }
+    number = number.trimmed();
+    // Plain decimals only ("12", "0.5075", ".5"); anything else is left to the floating-point
+    // reading. Twelve digits keep every product below within 64 bits.
+    std::int64_t digits = 0;
+    std::int64_t scale = 1;
+    int count = 0;
+    bool point = false;
+    for (const QChar c : number) {
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++count > 12)
+            return std::nullopt;
+        digits = digits * 10 + (c.unicode() - u'0');
+        if (point)
+            scale *= 10;
+    }
+    if (count == 0 || factor < 1 || factor > 2)
+        return std::nullopt;
+    const std::int64_t numerator = digits * unit.numerator * factor;
+    const std::int64_t denominator = scale * unit.denominator;
+    std::int64_t thou = numerator / denominator;
+    if (2 * (numerator % denominator) >= denominator)
+        ++thou;  // halves away from zero (lengths are never negative)
+    if (thou > std::int64_t(kMaxReadThou))
+        return std::nullopt;
+    return std::int64_t(thou);
 }
 
 ReadResult readGLabelsTemplates(QIODevice &in, const QString &file, QList<Equivalent> *equivalents) {

@@ -147,6 +147,7 @@ void TGetSymbol::createControls() {
     WPRichText1->setFocusPolicy(Qt::NoFocus);
 
     SymbolList = new QListWidget(this);
+    SymbolList->setAccessibleName(QStringLiteral("Symbols"));
     SymbolList->setObjectName(QStringLiteral("SymbolList"));
     SymbolList->setGeometry(kBorderPx, kTopPanelHeightPx + kBorderPx, kClientWidthPx - 2 * kBorderPx,
                             kClientHeightPx - kTopPanelHeightPx - kBottomPanelHeightPx - 2 * kBorderPx);

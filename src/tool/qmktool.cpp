@@ -547,11 +547,8 @@ int alignmentSheet(const QStringList &args) {
 // holds a field, else every column on a line of its own in Arial 10 point (as the program's
 // dialog offers for a label without fields).
 MergeTemplate mergeTemplateOf(const PageModel &page, const AddressList &list, int requested) {
-    if (requested > 0)
-        return MergeTemplate(page.LabelStorage(requested)->RtfText(), list.columns);
-    for (int n = 1; n <= page.LabelsPerPage(); ++n)
-        if (!templateFields(page.LabelStorage(n)->RtfText()).isEmpty())
-            return MergeTemplate(page.LabelStorage(n)->RtfText(), list.columns);
+    if (const int n = templateLabelOf(page, requested); n > 0)
+        return MergeTemplate(page.LabelStorage(n)->RtfText(), list.columns);
     QList<int> columns;
     for (int c = 0; c < list.columns.size(); ++c)
         columns.append(c);

@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 
+#include <QUndoStack>
+
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -233,6 +235,7 @@ void DocumentCommandsTest::changeLayoutKeepsLabelsWithinCount() {
     const QByteArray thirtyUp = form.QuillmarkPanel->LayoutDescription();
 
     app.chooseLayoutNext(tenUp);
+    app.script.answers = {IDYES};  // the text of labels 11 to 30 is dropped
     form.mnuChangeLayoutClick();
     QCOMPARE(form.QuillmarkPanel->LabelsPerPage(), 10);
     for (int n = 1; n <= 10; ++n)
@@ -336,23 +339,33 @@ void DocumentCommandsTest::unreadableDocumentIsRefused() {
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray::fromHex("0102010221000106") + QByteArray(3, 'x'));
     bad.close();
-    app.newPage();  // a page taller than the window: the scroll area scrolls
-    QApplication::processEvents();
-    QVERIFY(form.ScrollBox2->verticalScrollBar()->maximum() > 0);
-    form.ScrollBox2->verticalScrollBar()->setValue(form.ScrollBox2->verticalScrollBar()->maximum());
+    app.newPage();
+    app.type(QStringLiteral("kept"));
+    app.script.answers = {IDNO};  // not saved: the typing is still only on screen
     app.script.openNames = {path};
     form.Open1Click();
     QApplication::processEvents();
-    // No page, nothing to scroll to.
-    QCOMPARE(form.ScrollBox2->verticalScrollBar()->maximum(), 0);
-    QCOMPARE(form.ScrollBox2->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(app.script.boxes.last().text,
-             QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly ") + QChar(13) +
-                 QStringLiteral("corrupted, possibly not a File Folder Label file"));
+    // The reader's reason follows the message, and the page that was open stays open.
+    const QString message = app.script.boxes.last().text;
+    const QString start = QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly ") +
+                          QChar(13) + QStringLiteral("corrupted, possibly not a File Folder Label file\n\n");
+    QVERIFY2(message.startsWith(start) && message.size() > start.size(), qPrintable(message));
     QVERIFY(form.CurrentFileName.isEmpty());
+    QVERIFY(!form.QuillmarkPanel->isHidden());
+    QCOMPARE(app.labelText(1), QStringLiteral("kept"));
+    QVERIFY(form.PageModified);
+    QVERIFY(form.EditorOpen);
+    QVERIFY(form.PageUndo->canUndo());
+    QVERIFY(recentCaptions(form).isEmpty());
+
+    // With no page open before, there is still none.
+    app.newPage();
+    form.QuillmarkPanel->hide();
+    form.CloseLabelEditor();
+    app.script.openNames = {path};
+    form.Open1Click();
     QVERIFY(form.QuillmarkPanel->isHidden());
     QVERIFY(!form.EditorOpen);
-    QVERIFY(recentCaptions(form).isEmpty());
     app.newPage();  // the panel is usable after the failure
     QCOMPARE(form.QuillmarkPanel->LabelsPerPage(), 30);
 }

@@ -98,7 +98,7 @@ void FineTuningTest::init() {
 
 void FineTuningTest::menuItemOpensTheDialog() {
     TMainForm &form = *m_app->form;
-    QCOMPARE(form.mnuPrinterFindtuning->text(), QStringLiteral("Printer Fine Tuning"));
+    QCOMPARE(form.mnuPrinterFindtuning->text(), QStringLiteral("Printer &Fine Tuning"));
     QVERIFY(form.mnuPrinterFindtuning->isEnabled());
     QString caption;
     QStringList shown;

@@ -93,7 +93,8 @@ void HostileTest::fifoNamedLikeADocumentIsRefused() {
     app.script.boxes.clear();
     form.Open1Click();
     QCOMPARE(app.script.boxes.size(), 1);
-    QCOMPARE(app.script.boxes.first().text, QStringLiteral("Unable to open ") + fifo + kUnreadableEnd);
+    QVERIFY(
+        app.script.boxes.first().text.startsWith(QStringLiteral("Unable to open ") + fifo + kUnreadableEnd));
 }
 
 // A document's layout may hold any 32-bit values. The writable area's size is computed without

@@ -436,7 +436,8 @@ void LabelEditingTest::undoAndRedoGoThroughTheChangeHandling() {
     QCOMPARE(form.WPRichText1->RtfText(), form.QuillmarkPanel->LabelRichText(4)->RtfText());
 }
 
-// Each label starts its own history: undo in a label never brings back another label's text.
+// One history for the page: Ctrl+Z in label 5 takes back the typing in label 4 there, and the
+// editor stays with the label it changed; redo brings it back.
 void LabelEditingTest::undoStaysInItsLabel() {
     AppFixture app;
     TMainForm &form = app.start();
@@ -445,10 +446,13 @@ void LabelEditingTest::undoStaysInItsLabel() {
     app.type(QStringLiteral("Four"));
     app.clickLabel(5);
     app.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(app.labelText(4), QString());
+    QCOMPARE(form.SelectedLabel, 4);
+    QCOMPARE(form.WPRichText1->RtfText().toPlainText(), QString());
     app.key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(app.labelText(5), QString());
     QCOMPARE(app.labelText(4), QStringLiteral("Four"));
-    QCOMPARE(form.WPRichText1->RtfText().toPlainText(), QString());
+    QCOMPARE(form.WPRichText1->RtfText().toPlainText(), QStringLiteral("Four"));
 }
 
 // A refused keystroke takes back only itself: the user can still undo what was typed before,

@@ -134,7 +134,7 @@ void MainWindowTest::noPageDisablesPageCommands() {
     for (QAction *action :
          {form.New1, form.Open1, form.DefaultEditorFont1, form.mnuPrinterFindtuning, form.Exit1})
         QVERIFY(action->isEnabled());
-    QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);
+    QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 62);
 }
 
 // The first window without a page tells what to do, with New, Open and the recent files as

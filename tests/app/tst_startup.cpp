@@ -130,7 +130,7 @@ void StartupTest::startsWithCatalogueAndNoPage() {
     TMainForm &form = app.start();
     QVERIFY(!form.StartupPending);
     QVERIFY(!form.QuillmarkPanel->stocks().isLoaded());
-    QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);
+    QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 62);
     // The layout editor can print the alignment sheet of a layout being made.
     QVERIFY(TEditLayout::printAlignmentSheet);
     TEditLayout editor;
@@ -161,7 +161,7 @@ void StartupTest::missingLayoutFileIsReportedOnceAndRetried() {
     form.FormActivate();
     QCOMPARE(app.script.boxes.size(), 1);
     QVERIFY(!form.StartupPending);
-    QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);
+    QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 62);
 }
 
 void StartupTest::refusedWritesAtCloseAreReportedOnce() {

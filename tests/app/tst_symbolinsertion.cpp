@@ -4,6 +4,9 @@
 
 #include "AppFixture.h"
 
+#include "platform/ProfileFile.h"
+#include "platform/ProgramFolder.h"
+
 #include "platform/RptSpeedButton.h"
 #include "richtext/Rtf.h"
 #include "symbols/getsym.h"
@@ -51,9 +54,11 @@ private slots:
     void symbolArrivesAndSurvivesSaveAndReopen();
     void cancelChangesNothing();
     void secondOpeningShowsTheFirstChoices();
+    void nextRunOpensOnTheLastFont();
     void overfillingSymbolIsRefused();
     void clipboardChangedAfterOkDoesNotMatter();
     void noSymbolFontsInsertsNothing();
+    void typingAfterASymbolKeepsTheTextFont();
 };
 
 void SymbolInsertionTest::symbolArrivesAndSurvivesSaveAndReopen() {
@@ -143,6 +148,47 @@ void SymbolInsertionTest::secondOpeningShowsTheFirstChoices() {
     QCOMPARE(size, 25);
 }
 
+// The font last used is kept in the preferences file: the next run's picker opens on it, and a
+// font no longer installed leaves the picker's own first choice.
+void SymbolInsertionTest::nextRunOpensOnTheLastFont() {
+    QString firstChoice, reopened;
+    {
+        AppFixture app;
+        TMainForm &form = app.start();
+        app.newPage();
+        pickNext([&](TGetSymbol &picker) {
+            firstChoice = picker.symbolFontName();
+            choose(picker, QStringLiteral("Marlett"), 100, 20);
+        });
+        form.GetSymbolbutton->click();
+        QCOMPARE(ProfileFile(IniFileName())
+                     .readString(QStringLiteral("Symbol Selector"), QStringLiteral("Font"), QString()),
+                 QStringLiteral("Marlett"));
+        QVERIFY(firstChoice != QStringLiteral("Marlett"));
+
+        // The next run, with the same settings file.
+        form.close();
+        app.form.reset();
+        TMainForm &again = app.start();
+        app.newPage();
+        pickNext([&](TGetSymbol &picker) { reopened = picker.symbolFontName(); });
+        again.GetSymbolbutton->click();
+        QCOMPARE(reopened, QStringLiteral("Marlett"));
+        QCOMPARE(again.SymbolPicker->selectedCode(), TGetSymbol::kFirstCode);  // the space first
+
+        ProfileFile(IniFileName())
+            .writeString(QStringLiteral("Symbol Selector"), QStringLiteral("Font"),
+                         QStringLiteral("Gone Dingbats"));
+        again.close();
+        app.form.reset();
+        TMainForm &third = app.start();
+        app.newPage();
+        pickNext([&](TGetSymbol &picker) { reopened = picker.symbolFontName(); });
+        third.GetSymbolbutton->click();
+        QCOMPARE(reopened, firstChoice);
+    }
+}
+
 // A 72-point symbol is taller than the 1-inch label: refused like a keystroke, the label and
 // the page's saved state untouched.
 void SymbolInsertionTest::overfillingSymbolIsRefused() {
@@ -212,6 +258,35 @@ void SymbolInsertionTest::noSymbolFontsInsertsNothing() {
     }
     QCOMPARE(app.labelText(1), QStringLiteral("Text"));
     QVERIFY(!form.PageModified);
+}
+
+// The symbol's font is the symbol's alone: " ok" typed after it comes out in the label's text
+// font, and the symbol and the typing are undone one at a time.
+void SymbolInsertionTest::typingAfterASymbolKeepsTheTextFont() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();
+    app.clickLabel(2);
+    app.type(QStringLiteral("Tel"));
+    pickNext([](TGetSymbol &picker) {
+        choose(picker, QStringLiteral("Wingdings"), 183, 30);
+        picker.CopyCharButton->click();
+    });
+    form.mnuInsertSymbol->trigger();
+    app.type(QStringLiteral(" ok"));
+    const QList<TextRun> runs = labelRuns(form, 2);
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[0].text, QStringLiteral("Tel"));
+    QCOMPARE(runs[1].format.family, QStringLiteral("Wingdings"));
+    QCOMPARE(runs[2].text, QStringLiteral(" ok"));
+    QCOMPARE(runs[2].format, runs[0].format);
+    QCOMPARE(form.mnuUndo->text(), QStringLiteral("&Undo Typing"));
+
+    app.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(app.labelText(2), QStringLiteral("Tel") + QChar(183));
+    QCOMPARE(form.mnuUndo->text(), QStringLiteral("&Undo Insert Symbol"));
+    app.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(app.labelText(2), QStringLiteral("Tel"));
 }
 
 QTEST_MAIN(SymbolInsertionTest)

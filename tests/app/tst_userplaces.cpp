@@ -43,7 +43,7 @@ private slots:
         const QString documentFolder = installed ? documents : bin;
 
         TMainForm &form = app.start();
-        QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 50);  // the shipped layouts
+        QCOMPARE(form.QuillmarkPanel->page().LayoutCount(), 62);  // the shipped layouts
         app.newPage();
         app.type(QStringLiteral("kept"));
         const QString saved = documentFolder + QStringLiteral("LF000000.QMK");

@@ -54,7 +54,7 @@ private slots:
         QTemporaryDir dir;
         PageModel page;
         LoadLLOFile(page, kPrefix + QStringLiteral("share/quillmark/QMKML.LLO"));
-        QCOMPARE(page.LayoutCount(), 50);
+        QCOMPARE(page.LayoutCount(), 62);
         const QMimeDatabase mime;
         int checked = 0;
         for (const TLabelLayoutRecord &layout : page.LayoutCatalogue()) {

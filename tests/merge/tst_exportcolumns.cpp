@@ -4,6 +4,8 @@
 #include "merge/AddressListDialog.h"
 #include "merge/ExportColumns.h"
 #include "merge/MergeSheets.h"
+#include "richtext/LabelFit.h"
+#include "richtext/LabelTextLayout.h"
 #include "sheet/PageModel.h"
 
 #include "TestLayouts.h"
@@ -128,7 +130,11 @@ void TestExportColumns::fillsAnAddressSheet() {
         const RichText text = page.LabelStorage(n)->RtfText();
         QCOMPARE(text.toPlainText(), labels[n - 1]);
         QVERIFY(text.paragraphs.size() == 3 || text.paragraphs.size() == 4);
-        QVERIFY2(labelTextFits(text, page.CurrentLayout()), qPrintable(labels[n - 1]));
+        // Within the editor's own height, so the person can edit every label as it came.
+        const TLabelLayoutRecord &layout = page.CurrentLayout();
+        QVERIFY2(LabelTextLayout(text, layout.writableWidthThou())
+                     .fits(editorFitHeightThou(layout.writableHeightThou())),
+                 qPrintable(labels[n - 1]));
     }
     QVERIFY(page.LabelStorage(int(labels.size()) + 1)->RtfText().IsEmpty());
 }

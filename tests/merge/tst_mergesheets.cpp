@@ -2,6 +2,8 @@
 // the rows that do not fit, and every sheet printed to PDF and read back with pdftotext: each
 // name exactly once, at its label, the first sheet from the starting label.
 #include "merge/MergeSheets.h"
+#include "richtext/LabelFit.h"
+#include "richtext/LabelTextLayout.h"
 #include "sheet/PageModel.h"
 #include "sheet/PagePrinting.h"
 
@@ -63,6 +65,7 @@ private slots:
     void sheetCount();
     void fillFromTheStartingLabel();
     void rowsThatDoNotFit();
+    void rowBetweenEditorAndPrintHeightFits();
     void notFittingMessage_data();
     void notFittingMessage();
     void everySheetToPdf_data();
@@ -121,6 +124,32 @@ void TestMergeSheets::fillFromTheStartingLabel() {
 
     // A starting label not on the page fills nothing.
     QCOMPARE(fillPageFromList(page, addressTemplate(many), many, 31), 0);
+}
+
+// A row taller than the editor's height but within the print rectangle prints whole: it is not
+// said to be cut.
+void TestMergeSheets::rowBetweenEditorAndPrintHeightFits() {
+    const TLabelLayoutRecord layout = addressSheet();
+    auto oneRow = [](const QString &name) {
+        AddressList list;
+        list.columns = {"Name"};
+        list.rows.setWidth(1);
+        list.rows.append({name}, 2);
+        return list;
+    };
+    const MergeTemplate merge(RichText::fromPlainText("{Name}"), QStringList{"Name"});
+    // Grow the text one line at a time until it passes the editor's height.
+    QString name = QStringLiteral("Line");
+    const int editorHeight = editorFitHeightThou(layout.writableHeightThou());
+    while (LabelTextLayout(merge.fill({name}), layout.writableWidthThou()).fits(editorHeight))
+        name += QStringLiteral("\nLine");
+    QVERIFY2(
+        LabelTextLayout(merge.fill({name}), layout.writableWidthThou()).fits(labelPrintHeightThou(layout)),
+        "the first line past the editor's height must still be within the print rectangle");
+    QCOMPARE(rowsNotFitting(merge, oneRow(name), layout, 1, 1), QList<int>{});
+    // Two lines more are cut by printing, and said to be.
+    QCOMPARE(rowsNotFitting(merge, oneRow(name + QStringLiteral("\nLine\nLine")), layout, 1, 1),
+             QList<int>{1});
 }
 
 void TestMergeSheets::rowsThatDoNotFit() {

@@ -27,6 +27,7 @@
 
 #include <cups/cups.h>
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QPrintDialog>
@@ -211,6 +212,8 @@ private slots:
     void setupOnAnotherPrinterPreviewsItsAdjustments();
     void queueDefaultsDoNotMoveTheLabels_data();
     void queueDefaultsDoNotMoveTheLabels();
+    void printSetupChoosesThePrinterAndCopies();
+    void withoutPrinterThePrintCommandsSayWhy();
     void refusedJobIsAnError_data();
     void refusedJobIsAnError();
 
@@ -570,7 +573,7 @@ void TestCupsPrint::alignmentCommandPrintsTheSheet() {
               "HorizontalSpacing=5\r\n");
     TMainForm &form = app.start();
     app.newPage();  // the 30-up address sheet
-    QCOMPARE(form.mnuPrintAlignmentSheet->text(), QStringLiteral("Print Alignment Sheet..."));
+    QCOMPARE(form.mnuPrintAlignmentSheet->text(), QStringLiteral("Print Ali&gnment Sheet..."));
     QVERIFY(form.mnuPrintAlignmentSheet->isEnabled());
     CurrentPrinter().setPrinterName(kQueue2);
     QString title;
@@ -689,6 +692,63 @@ void TestCupsPrint::queueDefaultsDoNotMoveTheLabels() {
     QCOMPARE(app.script.boxes.size(), letter ? 0 : 1);
     checkJob(waitForJobPdf(queue, jobIdIn(form.statusBar()->currentMessage())), page.CurrentLayout(),
              PrintOffsets{}, all, 2, nullptr, paperPt);
+}
+
+// File > Print Setup is the print dialog: it chooses the printer, and its copy count is the one
+// Labels Print starts with (and the other way round).
+void TestCupsPrint::printSetupChoosesThePrinterAndCopies() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();
+    CurrentPrinter().setPrinterName(kQueue);
+    QTimer::singleShot(0, [&] {
+        auto *setup = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        QVERIFY2(setup, "the standard print dialog is up");
+        auto *printers = setup->findChild<QComboBox *>(QStringLiteral("printers"));
+        QVERIFY2(printers, "the print dialog lists the printers");
+        printers->setCurrentIndex(printers->findText(kQueue2));
+        auto *copies = setup->findChild<QSpinBox *>(QStringLiteral("copies"));
+        QVERIFY2(copies, "the print dialog has its copies box");
+        copies->setValue(4);
+        setup->accept();
+    });
+    form.mnuPrintSetupClick();
+    const QString chosen = CurrentPrinter().printerName();
+    CurrentPrinter().setPrinterName(kQueue);
+    QCOMPARE(chosen, kQueue2);
+    QCOMPARE(CurrentPrinter().copyCount(), 1);
+    int offered = 0;
+    setPrintSelectionRunner([&](const PrintSelectionRequest &request) {
+        offered = request.copies;
+        PrintSelectionAnswer answer;
+        return answer;  // Cancel
+    });
+    form.mnuPrintPageClick();
+    setPrintSelectionRunner(nullptr);
+    QCOMPARE(offered, 4);
+}
+
+// With no scheduler to ask there is no printer: Print is greyed out and, like Print Setup, says
+// why and points to Export as PDF.
+void TestCupsPrint::withoutPrinterThePrintCommandsSayWhy() {
+    AppFixture app;
+    TMainForm &form = app.start();
+    app.newPage();
+    QTemporaryDir dir;
+    cupsSetServer(dir.filePath(QStringLiteral("cups.sock")).toUtf8().constData());
+    form.PrinterAvailable = CheckPrinterAvailable();
+    form.UpdateControlStates();
+    cupsSetServer(nullptr);
+    QVERIFY(!form.PrinterAvailable);
+    QVERIFY(!form.mnuPrintPage->isEnabled());
+    for (const QString &tip : {form.mnuPrintPage->toolTip(), form.mnuPrintSetup->toolTip(),
+                               form.Printbutton->toolTip(), form.mnuPrintPage->statusTip()})
+        QVERIFY2(tip.contains(QStringLiteral("No printer")) && tip.contains(QStringLiteral("Export as PDF")),
+                 qPrintable(tip));
+    form.PrinterAvailable = CheckPrinterAvailable();
+    form.UpdateControlStates();
+    QVERIFY(form.PrinterAvailable);
+    QCOMPARE(form.Printbutton->toolTip(), QStringLiteral("Print the page"));
 }
 
 // A queue that rejects jobs, and a scheduler that is not there (a socket nothing listens on): the

@@ -4,6 +4,7 @@
 
 #include "LabelCases.h"
 #include "richtext/LabelTextLayout.h"
+#include "richtext/MissingGlyphs.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -95,6 +96,8 @@ QString alnum(const QString &text) {
 class TestLabelTextLayout : public QObject {
     Q_OBJECT
 private slots:
+    void hiddenTextIsNotLaidOut();
+    void charactersNoFontShows();
     void paintedLinesFollowLayout_data();
     void paintedLinesFollowLayout();
     void pdfKeepsLineBreaks_data();
@@ -397,6 +400,33 @@ void TestLabelTextLayout::hostileTextIsBounded() {
     page.fill(Qt::white);
     QPainter painter(&page);
     layout.paint(painter, QRect(0, 0, 200, 200), 96);
+}
+
+// Hidden text stays in the label's value but is neither shown, measured nor printed.
+void TestLabelTextLayout::hiddenTextIsNotLaidOut() {
+    CharFormat hidden;
+    hidden.hidden = true;
+    RichText text = RichText::fromPlainText(QStringLiteral("Visible "));
+    text.paragraphs[0].runs.append(TextRun{QString(3000, u'x'), hidden});
+    text.paragraphs[0].runs.append(TextRun{QStringLiteral(" end."), CharFormat{}});
+    const LabelTextLayout layout(text, 2500);
+    QCOMPARE(layout.document().toPlainText(), QStringLiteral("Visible  end."));
+    const LabelTextLayout visible(RichText::fromPlainText(QStringLiteral("Visible  end.")), 2500);
+    QCOMPARE(layout.heightThou(), visible.heightThou());
+}
+
+// Characters no font has are found, each once; everyday text and blanks are not.
+void TestLabelTextLayout::charactersNoFontShows() {
+    // U+0378 is unassigned and U+10FFFD private use: no installed font draws either.
+    RichText text = RichText::fromPlainText(
+        QStringLiteral("Ab \u0378\t\u0378 c%1").arg(QString::fromUcs4(U"\U0010FFFD")));
+    QCOMPARE(::charactersNoFontShows(text), QStringLiteral("\u0378") + QString::fromUcs4(U"\U0010FFFD"));
+    QCOMPARE(::charactersNoFontShows(RichText::fromPlainText(QStringLiteral("Hello, world.\n"))), QString());
+    QCOMPARE(missingGlyphsMessage({3}, QStringLiteral("\u6771\u4eac")),
+             QStringLiteral("Label 3 has characters no installed font can show: \u6771\u4eac"));
+    QCOMPARE(missingGlyphsMessage({3, 5, 7}, QStringLiteral("x")),
+             QStringLiteral("Labels 3, 5 and 7 have characters no installed font can show: x"));
+    QCOMPARE(missingGlyphsMessage({}, QStringLiteral("x")), QString());
 }
 
 QTEST_MAIN(TestLabelTextLayout)

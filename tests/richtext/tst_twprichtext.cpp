@@ -81,6 +81,7 @@ RichText oneRun(const QString &text, const CharFormat &format) {
 class TestTWPRichText : public QObject {
     Q_OBJECT
 private slots:
+    void superscriptAndSubscriptKeys();
     void showsPainterLayoutAtEveryZoom_data();
     void showsPainterLayoutAtEveryZoom();
     void overflowDecisionIsThePainters_data();
@@ -369,6 +370,30 @@ void TestTWPRichText::colorTable() {
     for (int n = 0; n < TWPRichText::kColorTableSize; ++n)
         seen.insert(TWPRichText::ColorTableEntry(n).rgb());
     QCOMPARE(seen.size(), TWPRichText::kColorTableSize);
+}
+
+// Ctrl+Shift+= types superscript and Ctrl+= subscript, each key turning its own off again; the
+// text keeps them in RTF.
+void TestTWPRichText::superscriptAndSubscriptKeys() {
+    auto editor = shownEditor();
+    QTest::keyClicks(focusTarget(*editor), QStringLiteral("m"));
+    QTest::keyClick(focusTarget(*editor), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(focusTarget(*editor), QStringLiteral("2"));
+    QTest::keyClick(focusTarget(*editor), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(focusTarget(*editor), QStringLiteral(" H"));
+    QTest::keyClick(focusTarget(*editor), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClicks(focusTarget(*editor), QStringLiteral("2"));
+    QTest::keyClick(focusTarget(*editor), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClicks(focusTarget(*editor), QStringLiteral("O"));
+    const RichText text = editor->RtfText();
+    QCOMPARE(text.toPlainText(), QStringLiteral("m2 H2O"));
+    QList<VerticalPosition> positions;
+    for (const TextRun &run : text.paragraphs.first().runs)
+        positions.append(run.format.vertical);
+    QCOMPARE(positions, (QList<VerticalPosition>{VerticalPosition::Baseline, VerticalPosition::Superscript,
+                                                 VerticalPosition::Baseline, VerticalPosition::Subscript,
+                                                 VerticalPosition::Baseline}));
+    QCOMPARE(readRtf(writeRtf(text)), text);
 }
 
 void TestTWPRichText::typingRaisesOnChange() {

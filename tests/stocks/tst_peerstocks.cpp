@@ -68,6 +68,8 @@ private slots:
     void paperCodes();
     void lengthUnits_data();
     void lengthUnits();
+    void lengthsRoundedInDecimal_data();
+    void lengthsRoundedInDecimal();
     void libreOfficeSheetBecomesRecord();
     void libreOfficeBadSheets_data();
     void libreOfficeBadSheets();
@@ -201,6 +203,38 @@ void TestPeerStocks::lengthUnits() {
     QVERIFY2(std::abs(*value - thou) < 1e-6, qPrintable(QString::number(*value)));
 }
 
+void TestPeerStocks::lengthsRoundedInDecimal_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<int>("thou");  // -1: not read this way
+    QTest::newRow("half up, inches") << "0.5075in" << 1 << 508;
+    QTest::newRow("half of one") << "0.0005in" << 1 << 1;
+    QTest::newRow("just below a half") << "0.50749in" << 1 << 507;
+    QTest::newRow("half in millimetres") << "0.0127mm" << 1 << 1;
+    QTest::newRow("centimetres") << "2.54cm" << 1 << 1000;
+    QTest::newRow("points") << "1.5pt" << 1 << 21;
+    QTest::newRow("bare number is points") << "36" << 1 << 500;
+    QTest::newRow("radius twice") << "0.25025in" << 2 << 501;
+    QTest::newRow("leading point") << ".5in" << 1 << 500;
+    QTest::newRow("exponent left to the double") << "1e3in" << 1 << -1;
+    QTest::newRow("negative") << "-1mm" << 1 << -1;
+    QTest::newRow("too many digits") << "0.1234567890123in" << 1 << -1;
+    QTest::newRow("absurd") << "99999999999in" << 1 << -1;
+}
+
+void TestPeerStocks::lengthsRoundedInDecimal() {
+    QFETCH(QString, text);
+    QFETCH(int, factor);
+    QFETCH(int, thou);
+    const std::optional<std::int64_t> value = PeerStocks::gLabelsRoundedThou(text, factor);
+    if (thou < 0) {
+        QVERIFY(!value);
+        return;
+    }
+    QVERIFY(value);
+    QCOMPARE(*value, std::int64_t(thou));
+}
+
 void TestPeerStocks::libreOfficeSheetBecomesRecord() {
     const PeerStocks::ReadResult result =
         readLibreOffice(libreOfficeFile(libreOfficeLabel("Avery A4", "L7160 Address", kL7160Measure) +
@@ -331,6 +365,14 @@ void TestPeerStocks::gLabelsShapes_data() {
                "<Label-cd id=\"0\" radius=\"58.5mm\" hole=\"20mm\">"
                "<Layout nx=\"1\" ny=\"2\" x0=\"46.5mm\" y0=\"21.5mm\" dx=\"0mm\" dy=\"137mm\"/></Label-cd>")
         << QList<int>{4606, 4606, 4606, 5394, 1831, 846, 675, 675};
+    // An online seller's 30-up sheet: y0 is 507.5 thousandths exactly, which rounds up to 508 (the
+    // nearest double, 507.49999..., rounded down).
+    QTest::newRow("halves of a thousandth")
+        << QByteArray(
+               "<Label-rectangle id=\"0\" width=\"2.625in\" height=\"1in\" round=\"0.0625in\">"
+               "<Layout nx=\"3\" ny=\"10\" x0=\"0.21975in\" y0=\"0.5075in\" dx=\"2.7335in\" dy=\"1in\"/>"
+               "</Label-rectangle>")
+        << QList<int>{2625, 1000, 2734, 1000, 220, 508, 60, 40};
 }
 
 void TestPeerStocks::gLabelsShapes() {
