@@ -204,7 +204,8 @@ int AddressListDialog::templateLabel() const {
 // The proposed address template, as shown or as the person edited it, while the label holds
 // no fields of its own; emptied, the ticked columns are used instead.
 bool AddressListDialog::usesAddressTemplate() const {
-    return m_proposal.isValid() && templateLabel() == 0 && !AddressTemplate->toPlainText().trimmed().isEmpty();
+    return m_proposal.isValid() && templateLabel() == 0 &&
+           !AddressTemplate->toPlainText().trimmed().isEmpty();
 }
 
 QList<int> AddressListDialog::tickedColumns() const {

@@ -1,7 +1,7 @@
 #include "richtext/TWPRichText.h"
 
-#include "richtext/LabelFit.h"
 #include "richtext/LabelEditorAccessible.h"
+#include "richtext/LabelFit.h"
 
 #include "platform/Screen.h"
 #include "platform/SymbolFonts.h"
