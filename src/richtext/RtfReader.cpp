@@ -1062,13 +1062,20 @@ void Reader::addOldListNumber() {
     const bool wantsFont = rtf::readListText(f, shown);
     if (wantsFont)
         f.charset = 0;
+    m_keptCharacters += shown.size();
+    // In the format of the text it precedes, the number joins that text's run, as a normalized
+    // text has it.
+    if (!wantsFont && !m_runs.isEmpty() && !m_runs.first().object && m_runs.first().format == f &&
+        !m_listRuns.contains(0)) {
+        m_runs.first().text.prepend(shown);
+        return;
+    }
     m_runs.prepend(TextRun{shown, f});
     for (qsizetype &i : m_listRuns)
         ++i;
     if (wantsFont)
         m_listRuns.prepend(0);
     ++m_keptRuns;
-    m_keptCharacters += shown.size();
 }
 
 void Reader::finishFont() {
