@@ -2,8 +2,8 @@
 // save that replaces a file holding more than was read first keeps it as "<file>.damaged"
 // (bounded, private); a FIFO, a device or a link to one is never opened for reading and never
 // replaced, so nothing hangs.
-#include "sheet/PageModel.h"
 #include "sheet/FilerError.h"
+#include "sheet/PageModel.h"
 #include "stocks/StockCatalogue.h"
 
 #include "TestLayouts.h"
