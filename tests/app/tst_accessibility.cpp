@@ -128,7 +128,9 @@ void AccessibilityTest::noVisibleControlIsNameless_data() {
     QTest::newRow("Fill from Address List") << Open([](AppFixture &app) -> QWidget * {
         static AddressList list;
         list.columns = {QStringLiteral("Name"), QStringLiteral("City")};
-        list.rows = {{QStringLiteral("Ada"), QStringLiteral("London")}};
+        list.rows = AddressRows();
+        list.rows.setWidth(2);
+        list.rows.append({QStringLiteral("Ada"), QStringLiteral("London")}, 2);
         return new AddressListDialog(list, QStringLiteral("list.csv"), app.form->QuillmarkPanel->page(), 1,
                                      CharFormat{}, app.form.get());
     });
