@@ -1,5 +1,7 @@
 #include "print/PrinterMedium.h"
 
+#include "sheet/RollLabel.h"
+
 #include "sheet/LayoutRecord.h"
 #include "sheet/PagePrinting.h"
 
@@ -76,6 +78,11 @@ QList<NamedMedium> queueMedia(const QString &queue) {
 #pragma GCC diagnostic pop
 
 bool chooseLayoutMedium(QPrinter &printer, const TLabelLayoutRecord &layout) {
+    // A sheet of labels is printed on the paper the person set the printer to: a sheet layout
+    // never changes it (a mismatch is asked about instead). Only a roll label printer's medium,
+    // which the person cannot see in a tray, is chosen by the label's size.
+    if (!RollLabel::isRollLabel(layout))
+        return false;
     const std::optional<QPageLayout> paper = layoutPaper(layout);
     if (!paper || printer.outputFormat() != QPrinter::NativeFormat)
         return false;

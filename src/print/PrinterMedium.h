@@ -35,7 +35,8 @@ QList<NamedMedium> ppdMedia(const QString &ppdPath);
 // driverless queue, a scheduler that does not answer).
 QList<NamedMedium> queueMedia(const QString &queue);
 
-// When the printer's queue has a medium of the layout's page size, sets the printer to that
+// For a roll label (RollLabel::isRollLabel) whose printer's queue has a medium of the layout's
+// page size, sets the printer to that
 // medium, turned to the layout's orientation, with no margins, and returns true: the paper
 // question then has nothing to ask. Otherwise leaves the printer as it is.
 bool chooseLayoutMedium(QPrinter &printer, const TLabelLayoutRecord &layout);

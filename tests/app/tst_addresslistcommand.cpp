@@ -149,8 +149,17 @@ void TestAddressListCommand::rowsThatDoNotFitAreAskedAbout() {
     // No: nothing is filled.
     app->script.openNames = {list};
     app->script.answers = {IDNO};
-    answerDialog([](AddressListDialog &dialog) { dialog.FillButton->click(); });
+    bool shownAgain = false;
+    answerDialog([&shownAgain](AddressListDialog &dialog) {
+        dialog.FillButton->click();
+        // After the "No" the dialog comes back with the list and choices kept.
+        answerDialog([&shownAgain](AddressListDialog &again) {
+            shownAgain = again.Table->rowCount() == 3;
+            again.reject();
+        });
+    });
     form.mnuFillFromAddressListClick();
+    QVERIFY(shownAgain);
     QCOMPARE(app->script.boxes.size(), 1);
     QVERIFY2(app->script.boxes[0].text.startsWith("Row 2 does not fit its label."),
              qPrintable(app->script.boxes[0].text));

@@ -39,5 +39,5 @@ done
 chmod a-w "$prefix/bin"
 layouts=$("$prefix/bin/qmktool" layouts | grep -c '^  LabelWidth = ') || true
 chmod u+w "$prefix/bin"
-[ "$layouts" = 50 ] || fail "installed qmktool listed $layouts layouts, not 50"
+[ "$layouts" = 62 ] || fail "installed qmktool listed $layouts layouts, not 62"
 echo "installed into $prefix: files present, validators quiet"

@@ -449,12 +449,16 @@ void TestPageDocument::failedWriteKeepsThePreviousFile() {
 
 void TestPageDocument::uncreatableTargetsFail_data() {
     QTest::addColumn<QString>("relative");
-    QTest::newRow("folder missing") << "no such folder/LF000000.QMK";
-    QTest::newRow("target is a folder") << "a folder";
+    QTest::addColumn<QString>("reason");  // what follows the path in the message
+    QTest::newRow("folder missing") << "no such folder/LF000000.QMK" << QString();
+    // A folder is never replaced, and the message says why rather than that it cannot be made.
+    QTest::newRow("target is a folder")
+        << "a folder" << QStringLiteral(" is not a regular file: only a regular file is replaced.");
 }
 
 void TestPageDocument::uncreatableTargetsFail() {
     QFETCH(QString, relative);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("a folder"));
     const QString path = dir.filePath(relative);
@@ -466,7 +470,7 @@ void TestPageDocument::uncreatableTargetsFail() {
     } catch (const FilerError &error) {
         message = error.message();
     }
-    QCOMPARE(message, "Cannot create file " + path);
+    QCOMPARE(message, reason.isEmpty() ? "Cannot create file " + path : path + reason);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(QFileInfo(dir.filePath("a folder")).isDir());
 }
