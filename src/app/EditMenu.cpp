@@ -60,6 +60,10 @@ void TMainForm::createEditMenu() {
     EditMenu->addSeparator();
     mnuInsertSymbol =
         EditMenu->addAction(QStringLiteral("Insert &Symbol..."), this, &TMainForm::GetSymbolbuttonClick);
+    mnuEditInsertPicture =
+        EditMenu->addAction(QStringLiteral("Insert P&icture..."), this, &TMainForm::mnuInsertPictureClick);
+    mnuEditInsertCode =
+        EditMenu->addAction(QStringLiteral("Insert Co&de..."), this, &TMainForm::mnuInsertCodeClick);
     // Insert Field joins this menu once the editor's context menu has made it.
 
     // Ctrl+Z in the label goes to the page's history, not to the editor's own.

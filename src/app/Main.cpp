@@ -339,8 +339,9 @@ void TMainForm::syncEditorTools() {
     WPToolBar1->setEnabled(on);
     for (QToolButton *button : {ReplicateOnebutton, ReplicateAllbutton, GetSymbolbutton})
         button->setEnabled(on);
-    for (QAction *action : {Clear1, CopyContentstoNextLabel1, CopyContentstoAllLabels1, mnuCut, mnuCopy,
-                            mnuPaste, mnuSelectAll, mnuCopyToNext, mnuCopyToAll, mnuInsertSymbol})
+    for (QAction *action :
+         {Clear1, CopyContentstoNextLabel1, CopyContentstoAllLabels1, mnuCut, mnuCopy, mnuPaste, mnuSelectAll,
+          mnuCopyToNext, mnuCopyToAll, mnuInsertSymbol, mnuEditInsertPicture, mnuEditInsertCode})
         action->setEnabled(on);
 }
 
@@ -398,32 +399,11 @@ void TMainForm::ZoomMinusButtonClick() {
     UpdateCaption();
 }
 
-bool TMainForm::showHelpForWindowInFront() {
-    QWidget *front = QApplication::activeModalWidget();
-    if (!front)
-        front = QApplication::activeWindow();
-    if (!front || front == this) {
-        Contents1Click();
-        return true;
-    }
-    // A dialog's help is what its Help button shows.
-    for (QPushButton *button : front->findChildren<QPushButton *>()) {
-        if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Help") && button->isVisible() &&
-            button->isEnabled()) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
-
 bool TMainForm::KeyboardMessageHandler(QObject *watched, QEvent *event) {
     Q_UNUSED(watched);
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat())
-        return showHelpForWindowInFront();
     if (QApplication::activeWindow() != this)
         return false;
     switch (key->key()) {

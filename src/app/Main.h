@@ -103,6 +103,8 @@ public:
             *mnuPaste = nullptr;
     QAction *mnuSelectAll = nullptr, *mnuCopyToNext = nullptr, *mnuCopyToAll = nullptr;
     QAction *mnuInsertSymbol = nullptr;
+    QAction *mnuEditInsertPicture = nullptr;  // the editor's context menu has its own two
+    QAction *mnuEditInsertCode = nullptr;
     // The page's undo history: page commands and the edits inside labels. Emptied when another
     // page is opened or made.
     QUndoStack *PageUndo = nullptr;
@@ -217,8 +219,6 @@ public:
 
     // Application-wide key handling; installed on the application at creation.
     bool KeyboardMessageHandler(QObject *watched, QEvent *event);
-    // F1: the help of the dialog in front (its Help button), or the contents for this window.
-    bool showHelpForWindowInFront();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

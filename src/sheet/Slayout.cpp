@@ -422,6 +422,10 @@ void TSelectLayout::LayoutListClick() {
         return;
     ListBox1->clear();
     ListBox1->addItems(*lines);
+    // The description's columns are narrow: a long line (a stock's whole name) is cut with
+    // "…" there, and shows whole in its tip.
+    for (int i = 0; i < ListBox1->count(); ++i)
+        ListBox1->item(i)->setToolTip(ListBox1->item(i)->text());
 }
 
 void TSelectLayout::HelpbuttonClick() {

@@ -268,12 +268,17 @@ void TestStockDialog::growsAndKeepsItsSize() {
 void TestStockDialog::captionCountsMatchesAndTipsShowWholeNames() {
     QString before, during, after, tip;
     int total = 0;
+    bool descriptionTipsWhole = false;
     whenModal<TSelectLayout>([&](TSelectLayout &dialog) {
         total = dialog.LayoutList->count();
         before = dialog.Label1->text();
         dialog.LayoutFilter->setText(QStringLiteral("address"));
         during = dialog.Label1->text();
         tip = dialog.LayoutList->item(0)->toolTip();
+        // The description's lines, cut short by its narrow columns, show whole in their tips.
+        descriptionTipsWhole = dialog.ListBox1->count() > 0;
+        for (int i = 0; i < dialog.ListBox1->count(); ++i)
+            descriptionTipsWhole &= dialog.ListBox1->item(i)->toolTip() == dialog.ListBox1->item(i)->text();
         dialog.LayoutFilter->clear();
         after = dialog.Label1->text();
         dialog.CancelButton->click();
@@ -286,6 +291,7 @@ void TestStockDialog::captionCountsMatchesAndTipsShowWholeNames() {
     QVERIFY(!during.startsWith(QStringLiteral("%1 of").arg(total)));
     QCOMPARE(after, QStringLiteral("Available Layouts"));
     QVERIFY2(tip.startsWith(QStringLiteral("Address 30")), qPrintable(tip));
+    QVERIFY(descriptionTipsWhole);
 }
 
 // Typing a search selects its best match, whatever was selected before, so Enter takes it: the
