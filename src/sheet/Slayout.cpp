@@ -121,8 +121,9 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
 
     connect(LayoutFilter, &QLineEdit::textChanged, this, &TSelectLayout::LayoutFilterChange);
     LayoutFilter->installEventFilter(this);
-    // The search comes before the list in the tab order, and Ctrl+F reaches it from anywhere;
-    // the list keeps the focus when the dialog opens.
+    // The search comes before the list in the tab order and has the focus when the dialog opens,
+    // so typing a product number finds it at once (the arrow keys move through the list from
+    // there, and Enter takes the selected stock); Ctrl+F reaches it from anywhere.
     setTabOrder(LayoutFilter, LayoutList);
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
@@ -136,7 +137,7 @@ TSelectLayout::TSelectLayout(QWidget *parent) : QDialog(parent, DialogWindowFlag
     connect(Helpbutton, &QPushButton::clicked, this, &TSelectLayout::HelpbuttonClick);
     connect(LayoutList, &QListWidget::currentRowChanged, this, &TSelectLayout::LayoutListClick);
     connect(LayoutList, &QListWidget::itemClicked, this, &TSelectLayout::LayoutListClick);
-    LayoutList->setFocus();
+    LayoutFilter->setFocus();
     m_built = true;
 }
 

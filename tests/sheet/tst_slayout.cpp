@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -71,6 +72,7 @@ private slots:
     void choose();
     void emptyCatalogueGivesNoName();
     void helpKeepsTheDialogOpen();
+    void opensWithTheFocusInTheSearch();
 
 private:
     std::unique_ptr<TQMKPagePanel> m_panel;
@@ -224,6 +226,20 @@ void TestSelectLayout::helpKeepsTheDialogOpen() {
     QCOMPARE(topics, QList<int>{1001});
     QVERIFY(stillOpen);
     QCOMPARE(result, TSelectLayout::mrCancel);
+}
+
+// Typing "5160" as the dialog opens goes into the search, not into the list.
+void TestSelectLayout::opensWithTheFocusInTheSearch() {
+    QWidget *focused = nullptr;
+    QLineEdit *search = nullptr;
+    whenModal([&](TSelectLayout &dialog) {
+        focused = dialog.focusWidget();
+        search = dialog.LayoutFilter;
+        dialog.CancelButton->click();
+    });
+    chooseLayout(nullptr, *m_panel);
+    QVERIFY(search);
+    QCOMPARE(focused, search);
 }
 
 QTEST_MAIN(TestSelectLayout)
