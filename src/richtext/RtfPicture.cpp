@@ -10,18 +10,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPictures, "quillmark.readers")
 
+using rtf::hexDigit;
 using rtf::Scanner;
 using rtf::Token;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\r' || c == '\n' || c == '\t';

@@ -8,6 +8,7 @@
 #include "richtext/RtfListText.h"
 #include "richtext/RtfObjects.h"
 #include "richtext/RtfOldListNumbers.h"
+#include "richtext/RtfScan.h"
 
 #include <QHash>
 
@@ -69,16 +70,6 @@ bool isLetter(char c) {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 class Reader {
 public:
     explicit Reader(const QByteArray &data) : m_p(data.constData()), m_end(data.constData() + data.size()) {}
@@ -408,7 +399,7 @@ void Reader::hexEscape() {
     for (int &d : digits) {
         if (m_p == m_end || *m_p == '\\' || *m_p == '{' || *m_p == '}')
             break;
-        d = hexValue(*m_p++);
+        d = rtf::hexDigit(*m_p++);
     }
     if (m_fallbackToSkip > 0) {
         --m_fallbackToSkip;

@@ -11,6 +11,17 @@
 
 namespace rtf {
 
+// The value of a hexadecimal digit of either case, or -1: the \'hh escapes and picture data.
+inline int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 struct Token {
     enum class Kind { End, Open, Close, Word, Symbol, Text };
     Kind kind = Kind::End;
